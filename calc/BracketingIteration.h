@@ -1,0 +1,46 @@
+#pragma once
+// The bracketing iteration shared by modes 1, 2, 4 and 7: each sought free metal is
+// held between a bound rising from 0 and one falling from its total, and so is every
+// iterated free ligand, until the metal brackets close to within the tolerance.
+
+#include "calc/SolveResult.h"
+#include "chem/Indices.h"
+#include "chem/Numeric.h"
+
+namespace molvex {
+
+// Far above anything a valid input needs, so that only a broken input reaches it.
+inline constexpr long kPassLimit = 10'000'000;
+
+// Metals are indexed 0 = Mg, 1 = Ca in the arrays below.
+struct BracketProblem {
+    const long double (*poly)[kCations] = nullptr; // the record's WorkPoly
+    bool sought[2] = {};
+    long double metalTotal[2] = {}; // of a sought metal
+    long double metalFixed[2] = {}; // of a metal held fixed
+    bool iterated[kLigands] = {};
+    long double ligandTotal[kLigands] = {}; // of an iterated ligand
+    long double ligandFixed[kLigands] = {}; // of a ligand held fixed
+    // Order in which the ligand terms of a metal sum are added.
+    int sumOrder[kLigands] = {ATP, EGTA, EDTA, ADP, PO4};
+};
+
+struct BracketBounds {
+    long double metalLow[2] = {};
+    long double metalHigh[2] = {};
+    // From the last pass, computed from the metal bounds as they stood before its update.
+    long double ligandLow[kLigands] = {};
+    long double ligandHigh[kLigands] = {};
+};
+
+// The free ligand as the mean of its bounds from the last pass.
+inline long double MeanLigand(const BracketBounds& b, int ligand) {
+    return (b.ligandLow[ligand] + b.ligandHigh[ligand]) / 2;
+}
+
+// Runs passes until every sought metal has 1 - low/high < Tolerance (or a high bound not
+// above MachineEpsilon). A NaN bound or the pass limit ends it as a fault.
+SolveResult RunBracketingIteration(const BracketProblem& problem, const Convergence& conv,
+                                   BracketBounds& bounds);
+
+} // namespace molvex

@@ -1,0 +1,17 @@
+#include "chem/ActivityTerm.h"
+
+#include <cmath>
+
+namespace molvex {
+
+long double ActivityTerm(long double ionicStrength) {
+    const long double A = 0.5091L;
+    const long double s = std::sqrt(ionicStrength);
+    if (ionicStrength < 0.001L)
+        return A * s;
+    if (ionicStrength < 0.1L)
+        return A * s / (1 + s);
+    return A * (s / (1 + s) - 0.2L * ionicStrength);
+}
+
+} // namespace molvex

@@ -1,0 +1,33 @@
+#include "chem/Numeric.h"
+
+#include <cmath>
+
+namespace molvex {
+
+long double Pow10(long double x) { return std::exp(x * kLn10); }
+
+long double Log10(long double x) { return std::log(x) / kLn10; }
+
+long double ComputeEpsilon() {
+    // volatile keeps every comparison at the width of the stored type.
+    volatile long double candidate = 1;
+    volatile long double half = 1;
+    volatile long double sum = 0;
+    for (;;) {
+        candidate = half;
+        half = candidate / 2;
+        sum = 1 + half;
+        if (sum == 1)
+            return candidate;
+    }
+}
+
+Convergence InitConvergence() {
+    Convergence c;
+    c.MachineEpsilon = ComputeEpsilon();
+    if (c.MachineEpsilon > c.Tolerance)
+        c.Tolerance = c.MachineEpsilon;
+    return c;
+}
+
+} // namespace molvex

@@ -1,0 +1,163 @@
+#include "cli/CliRun.h"
+
+#include "calc/Mode.h"
+#include "chem/ConstantTable.h"
+#include "panel/BindingConstantsView.h"
+#include "panel/Session.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <sstream>
+
+namespace molvex {
+
+namespace {
+
+constexpr const char* kProgram = "molvex-cli";
+constexpr const char* kVersion = "3.0.0";
+
+struct BadInput {
+    std::string message;
+};
+
+std::string InputList(const Panel& panel) {
+    std::string list;
+    for (Field f : kRefreshOrder)
+        if (IsEditable(panel[f]))
+            list += (list.empty() ? "" : " ") + std::string(InfoOf(f).code);
+    return list;
+}
+
+// Types each CODE=TEXT into its field, as a person would.
+void TypeAssignments(Session& session, const std::vector<std::string>& assignments) {
+    for (const std::string& a : assignments) {
+        const std::size_t eq = a.find('=');
+        if (eq == std::string::npos)
+            throw BadInput{"expected CODE=TEXT, got \"" + a +
+                           "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
+        const std::string code = a.substr(0, eq);
+        const auto field = FieldFromCode(code);
+        if (!field)
+            throw BadInput{"unknown field code \"" + code +
+                           "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
+        if (!IsEditable(session.panel[*field]))
+            throw BadInput{code + " is not an input in mode " +
+                           std::to_string(session.panel.mode) + " (inputs: " +
+                           InputList(session.panel) + ")"};
+        SetFieldText(session.panel, *field, a.substr(eq + 1));
+    }
+}
+
+void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
+    out << view.title << '\n';
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j) {
+            std::string caption = kConstantRowCaptions[3 * i + j];
+            caption.resize(8, ' ');
+            out << caption;
+            for (int k = 0; k < kSteps; ++k)
+                out << view.texts[i][j][k];
+            out << '\n';
+        }
+}
+
+nlohmann::json RecordJson(const SolutionRecord& record) {
+    nlohmann::json fields = nlohmann::json::object();
+    for (const auto& f : kRecordFields)
+        fields[std::string(f.name)] = static_cast<double>(record.*f.member);
+    return fields;
+}
+
+int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err) {
+    const CalculateOutcome outcome = Calculate(session);
+    if (outcome.status == CalculateStatus::Rejected) {
+        err << kProgram << ": " << outcome.rejected->Describe() << '\n';
+        return kExitBadInput;
+    }
+    if (outcome.status == CalculateStatus::Faulted) {
+        err << kProgram << ": the calculation failed: " << outcome.solve.message << '\n';
+        return kExitFault;
+    }
+    const std::vector<std::string> lines = DisplayLines(session.display);
+    if (json) {
+        nlohmann::json doc;
+        doc["mode"] = session.panel.mode;
+        doc["record"] = RecordJson(session.record);
+        doc["passes"] = outcome.solve.passes;
+        doc["report"] = lines;
+        out << doc.dump(2) << '\n';
+    } else {
+        for (const std::string& line : lines)
+            out << line << '\n';
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"MOLVEX: free and bound Mg++, Ca++ and ligands in solutions of ATP, EGTA, EDTA, "
+                 "ADP and phosphate.\nTypes each TEXT into the panel field CODE in the chosen "
+                 "mode, presses Calculate and prints the report.",
+                 kProgram};
+    int mode = 1;
+    bool json = false;
+    bool constants = false;
+    bool reference = false;
+    std::vector<std::string> assignments;
+    app.add_option("--mode", mode, "calculation mode, 1 to 7")->default_val(1);
+    app.add_flag("--json", json, "print the mode, the record, the passes and the report as JSON");
+    app.add_flag("--constants", constants, "print the binding constants (IO=TEXT sets I)");
+    app.add_flag("--reference", reference, "with --constants: the reference values at 0.1 M");
+    app.add_option("fields", assignments,
+                   "CODE=TEXT, CODE one of IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD");
+    app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForVersion&) {
+        out << kProgram << ' ' << kVersion << '\n';
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        err << kProgram << ": " << e.what() << '\n';
+        return kExitBadInput;
+    }
+
+    try {
+        if (!IsValidMode(mode))
+            throw BadInput{"--mode " + std::to_string(mode) + " is not a mode (give 1 to 7)"};
+        if (reference && !constants)
+            throw BadInput{"--reference needs --constants"};
+        Session session;
+        StartSession(session);
+        if (constants) {
+            if (json || mode != 1)
+                throw BadInput{"--constants takes neither --mode nor --json"};
+            for (const std::string& a : assignments)
+                if (a.rfind("IO=", 0) != 0)
+                    throw BadInput{"--constants takes only IO=TEXT, got \"" + a + "\""};
+            TypeAssignments(session, assignments);
+            const auto view = ShowBindingConstants(session, reference);
+            if (!view) {
+                long double ignored = 0;
+                throw BadInput{ReadIonicStrengthValue(session.panel, ignored)->Describe()};
+            }
+            PrintConstants(out, *view);
+            return kExitOk;
+        }
+        SelectMode(session, static_cast<Mode>(mode));
+        TypeAssignments(session, assignments);
+        return RunCalculation(session, json, out, err);
+    } catch (const BadInput& e) {
+        err << kProgram << ": " << e.message << '\n';
+        return kExitBadInput;
+    }
+}
+
+} // namespace molvex

@@ -1,0 +1,46 @@
+#include "panel/BindingConstantsView.h"
+
+#include "format/Format.h"
+
+namespace molvex {
+
+namespace {
+
+void FillTexts(BindingConstantsView& view, const long double (&logK)[kLigands][kCations][kSteps]) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k)
+                view.texts[i][j][k] = logK[i][j][k] < 0 ? "" : FormatReal(logK[i][j][k], 10, 3);
+}
+
+} // namespace
+
+std::optional<BindingConstantsView> ShowBindingConstants(Session& s, bool reference) {
+    long double ionicStrength = 0;
+    if (ReadIonicStrengthValue(s.panel, ionicStrength)) {
+        s.panel.focus = Field::IO;
+        return std::nullopt;
+    }
+    // A copy: looking at the constants must not change what the last results report.
+    ConstantTable table = s.table;
+    CorrectForIonicStrength(table, ionicStrength);
+
+    BindingConstantsView view;
+    if (reference) {
+        view.title = "Binding Constants (ionic strength = 0.1 M)";
+        FillTexts(view, table.RefLogK);
+    } else {
+        view.title =
+            "Binding Constants (ionic strength = " + FormatReal(ionicStrength, 5, 3) + " M)";
+        FillTexts(view, table.LogK);
+    }
+    return view;
+}
+
+std::string ConstantEditName(int ligand, int cation, int k) {
+    static constexpr const char* kLigandCodes[kLigands] = {"AT", "EG", "ED", "AD", "PO"};
+    static constexpr const char* kCationCodes[kCations] = {"H", "M", "C"};
+    return std::string("Edit") + kLigandCodes[ligand] + kCationCodes[cation] + std::to_string(k);
+}
+
+} // namespace molvex

@@ -1,0 +1,143 @@
+#include "panel/Panel.h"
+
+#include "chem/Numeric.h"
+#include "format/Format.h"
+#include "panel/NumberText.h"
+
+#include <cmath>
+
+namespace molvex {
+
+namespace {
+
+// A value of the defaults table; kKeep leaves the entry unchanged.
+constexpr long double kKeep = -1;
+
+// [entry][mode - 1], each the extended real nearest to the decimal shown.
+constexpr long double kDefaults[kFieldCount][7] = {
+    /* IO */ {0.2L, 0.2L, 0.2L, 0.2L, 0.2L, 0.2L, 0.1L},
+    /* PH */ {8.0L, 8.4L, 8.0L, 8.4L, 8.4L, 8.4L, 8.2L},
+    /* TM */ {0.0022L, 0.0022L, 0.0022L, 0, 0, 0, 0.0022L},
+    /* TC */ {0.0005L, 0.0005L, 0.0005L, 0.0006L, 0, 0, 0.0005L},
+    /* FM */ {0.001L, 0.001L, 0.001L, 0, 0.001L, 0, 0.001L},
+    /* PC */ {9.0L, 9.0L, 9.0L, 4.0L, 3.0L, 3.0L, 9.0L},
+    /* FC */ {0.001L, 0.001L, 0.001L, 0.0001L, 0.001L, 0.001L, 0.001L},
+    /* TT */ {0.00022L, 0.00022L, 0.00022L, 0.001L, 0, 0, 0.00022L},
+    /* EG */ {0.002L, 0.002L, 0.002L, 0, 0, 0, 0.002L},
+    /* ED */ {0, 0, 0, 0.0005L, 0.0005L, 0.0005L, 0},
+    /* TD */ {kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 0},
+    /* TP */ {kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 0},
+    /* MT */ {0.0002L, 0.0002L, 0.0002L, 0, 0, 0.0001L, 0.0002L},
+    /* CT */ {0, 0, 0, 0.0001L, 0.0001L, 0.0001L, 0},
+    /* MD */ {kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 0},
+    /* CD */ {kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 0},
+};
+
+std::string PanelText(long double value) { return FormatReal(value, 5, 3); }
+
+void ShowValueField(Panel& panel, Field f, long double value) {
+    FieldState& s = panel[f];
+    s.enabled = true;
+    s.readOnly = false;
+    s.colour = FieldColour::Window;
+    SetFieldText(panel, f, PanelText(value * 1000));
+}
+
+void ShowBlankField(Panel& panel, Field f) {
+    SetFieldText(panel, f, "");
+    FieldState& s = panel[f];
+    s.enabled = false;
+    s.readOnly = true;
+    s.colour = FieldColour::ButtonFace;
+}
+
+// Ionic strength and pH: always inputs, shown unscaled; their read-only state is never set.
+void ShowIonicStrengthAndPH(Panel& panel) {
+    for (Field f : {Field::IO, Field::PH}) {
+        FieldState& s = panel[f];
+        s.enabled = true;
+        s.colour = FieldColour::Window;
+        SetFieldText(panel, f, PanelText(panel.value(f)));
+    }
+}
+
+void ShowPCaField(Panel& panel) {
+    FieldState& s = panel[Field::PC];
+    s.enabled = true;
+    s.readOnly = false;
+    s.colour = FieldColour::Window;
+    SetFieldText(panel, Field::PC, PanelText(panel.value(Field::PC)));
+}
+
+} // namespace
+
+void SetModeDefaults(PanelValues& values, Mode mode) {
+    if (!IsValidMode(mode))
+        return;
+    for (int entry = 0; entry < kFieldCount; ++entry) {
+        const long double v = kDefaults[entry][mode - 1];
+        if (v != kKeep)
+            values[static_cast<std::size_t>(entry)] = v;
+    }
+}
+
+void ResetSolution(SolutionRecord& record, const PanelValues& values) {
+    record.InputsValid = true;
+    record.HasResults = false;
+    record.IonicStrength = values[static_cast<int>(Field::IO)];
+    record.PH = values[static_cast<int>(Field::PH)];
+}
+
+void RefreshPanel(Panel& panel) {
+    for (Field f : kRefreshOrder) {
+        if (f == Field::IO)
+            ShowIonicStrengthAndPH(panel);
+        if (f == Field::IO || f == Field::PH)
+            continue;
+        if (!IsInputIn(f, panel.mode))
+            ShowBlankField(panel, f);
+        else if (f == Field::PC)
+            ShowPCaField(panel);
+        else
+            ShowValueField(panel, f, panel.value(f));
+    }
+}
+
+void SetFieldText(Panel& panel, Field field, std::string text) {
+    panel[field].text = std::move(text);
+    if (field == Field::FC)
+        FCChange(panel);
+}
+
+void FCChange(Panel& panel) {
+    const ParsedConcentration c = ParseConcentration(panel[Field::FC].text);
+    if (!c.number.ok() || !(c.number.value > 0))
+        return;
+    const long double molar = c.molar();
+    // A concentration that under- or overflows has no pCa to show.
+    if (!(molar > 0) || std::isinf(molar))
+        return;
+    const long double pCa = -std::log(molar) / kLn10;
+    FieldState& pc = panel[Field::PC];
+    pc.enabled = true;
+    pc.text = PanelText(pCa);
+    pc.readOnly = true;
+}
+
+void RadioGroup1Click(Panel& panel, Mode mode, bool hasResults) {
+    panel.mode = mode;
+    if (!hasResults)
+        SetModeDefaults(panel.values, mode);
+    RefreshPanel(panel);
+    panel.focus = Field::IO;
+}
+
+void StoreResultsToPanel(const SolutionRecord& r, PanelValues& v) {
+    const long double values[kFieldCount] = {
+        r.IonicStrength, r.PH,       r.TotalMg,  r.TotalCa,   r.FreeMg, r.PCa,
+        r.FreeCa,        r.TotalATP, r.TotalEGTA, r.TotalEDTA, r.TotalADP, r.TotalPO4,
+        r.MgATP,         r.CaATP,    r.MgADP,    r.CaADP};
+    std::copy(values, values + kFieldCount, v.begin());
+}
+
+} // namespace molvex

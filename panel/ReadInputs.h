@@ -1,0 +1,35 @@
+#pragma once
+// Reading the panel's input fields into a solution record.
+
+#include "calc/SolutionRecord.h"
+#include "panel/NumberText.h"
+#include "panel/Panel.h"
+
+#include <optional>
+#include <string>
+
+namespace molvex {
+
+// Why a field was rejected: which one, its text, and what it accepts.
+struct ReadError {
+    Field field = Field::IO;
+    std::string text;
+    std::string reason; // what went wrong and what the field accepts
+
+    // "cannot read FM="1,5": give mM, or p and the negative log10 of the molar concentration"
+    std::string Describe() const;
+};
+
+// Reads the ionic strength, the pH and the fields of the panel's mode into the record.
+// The first rejected field ends the reading (the pH is read even after a rejected ionic
+// strength); the error names the first field rejected, and the focus goes where the
+// panel's own rules put it.
+std::optional<ReadError> ReadInputs(Panel& panel, SolutionRecord& record);
+
+// True when IO holds an accepted number not below 0.
+bool IonicStrengthValid(const Panel& panel);
+
+// The ionic strength of IO, or why it is rejected.
+std::optional<ReadError> ReadIonicStrengthValue(const Panel& panel, long double& value);
+
+} // namespace molvex

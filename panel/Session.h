@@ -1,0 +1,54 @@
+#pragma once
+// The state of one run of MOLVEX and the commands of its main window, without a
+// toolkit: a window and the command line are two faces of this one model.
+
+#include "calc/SolutionRecord.h"
+#include "calc/SolveResult.h"
+#include "chem/ConstantTable.h"
+#include "chem/Numeric.h"
+#include "panel/Panel.h"
+#include "panel/ReadInputs.h"
+#include "report/DisplayText.h"
+
+#include <optional>
+#include <string>
+
+namespace molvex {
+
+struct Session {
+    ConstantTable table;
+    SolutionRecord record;
+    Panel panel;
+    Convergence convergence;
+    DisplayText display;
+};
+
+// Mode 1, the epsilon and tolerance, the mode-1 defaults, the constants at the default
+// ionic strength and pH, and the fields filled.
+void StartSession(Session& session);
+
+enum class CalculateStatus { Completed, Rejected, Faulted };
+
+struct CalculateOutcome {
+    CalculateStatus status = CalculateStatus::Completed;
+    std::optional<ReadError> rejected; // when Rejected
+    SolveResult solve;                  // passes; the fault when Faulted
+};
+
+// Reads the fields, solves and appends the report. A rejected field or a fault leaves
+// the record, the constants, the panel values, the flags and the display as they were.
+CalculateOutcome Calculate(Session& session);
+
+// The message of Results when no calculation has completed.
+inline constexpr const char* kNoResultsMessage = "\r\nThere is no results.\r\n";
+
+// Appends the report of the last calculation once more; false when there is none.
+bool Results(Session& session);
+
+// Back to mode 1 with its defaults, no results, the default constants and an empty display.
+void Freshen(Session& session);
+
+// A click on the mode selector.
+void SelectMode(Session& session, Mode mode);
+
+} // namespace molvex
