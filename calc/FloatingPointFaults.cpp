@@ -16,12 +16,13 @@ SolveResult TakeFloatingPointFault(std::string_view stage) {
     if (raised & FE_DIVBYZERO) {
         result.fault = SolveFault::DivisionByZero;
         result.message = "division by zero";
+    } else if (raised & FE_OVERFLOW) {
+        // An overflow is the cause of any invalid operation on the infinity it leaves.
+        result.fault = SolveFault::Overflow;
+        result.message = "floating-point overflow";
     } else if (raised & FE_INVALID) {
         result.fault = SolveFault::InvalidOperation;
         result.message = "invalid floating-point operation";
-    } else if (raised & FE_OVERFLOW) {
-        result.fault = SolveFault::Overflow;
-        result.message = "floating-point overflow";
     } else {
         return result;
     }

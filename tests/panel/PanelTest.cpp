@@ -1,0 +1,125 @@
+// The panel as the main window shows it: field roles, texts, colours, the FC reaction
+// and mode changes.
+
+#include "format/Format.h"
+#include "panel/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace molvex {
+namespace {
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartSession(s); }
+    const FieldState& F(Field f) const { return s.panel[f]; }
+    Session s;
+};
+
+TEST_F(PanelTest, StartsInModeOneWithItsInputsAndDefaults) {
+    struct Row {
+        Field field;
+        const char* text; // nullptr: blanked
+    };
+    const Row rows[] = {
+        {Field::IO, "0.200"}, {Field::PH, "8.000"}, {Field::EG, "2.000"}, {Field::ED, "    0"},
+        {Field::TM, "2.200"}, {Field::TC, "0.500"}, {Field::TT, "0.220"}, {Field::TD, "    0"},
+        {Field::TP, "    0"}, {Field::MT, nullptr}, {Field::MD, nullptr}, {Field::FM, nullptr},
+        {Field::CT, nullptr}, {Field::CD, nullptr}, {Field::PC, nullptr}, {Field::FC, nullptr},
+    };
+    for (const Row& r : rows) {
+        const FieldState& f = F(r.field);
+        const auto code = InfoOf(r.field).code;
+        if (r.text) {
+            EXPECT_EQ(f.text, r.text) << code;
+            EXPECT_TRUE(IsEditable(f)) << code;
+            EXPECT_EQ(f.colour, FieldColour::Window) << code;
+        } else {
+            EXPECT_EQ(f.text, "") << code;
+            EXPECT_FALSE(f.enabled) << code;
+            EXPECT_TRUE(f.readOnly) << code;
+            EXPECT_EQ(f.colour, FieldColour::ButtonFace) << code;
+        }
+    }
+}
+
+TEST_F(PanelTest, EveryModeMakesExactlyItsFieldsEditable) {
+    const char* expected[] = {
+        "IO PH EG ED TM TC TT TD TP", "IO PH EG ED TC MT MD FM TP", "IO PH EG ED MT MD FM PC TP",
+        "IO PH EG ED TM CT CD FC TP", "IO PH EG ED FM CT CD PC TP", "IO PH EG ED MT CT PC TD TP",
+        "IO PH EG ED TM TT FC TD TP"};
+    for (Mode m = 1; m <= 7; ++m) {
+        SelectMode(s, m);
+        std::string inputs;
+        for (Field f : kRefreshOrder)
+            if (IsEditable(F(f)))
+                inputs += (inputs.empty() ? "" : " ") + std::string(InfoOf(f).code);
+        EXPECT_EQ(inputs, expected[m - 1]) << "mode " << int(m);
+    }
+}
+
+TEST_F(PanelTest, FreeCaFieldKeepsPCaShowingItsPCa) {
+    SelectMode(s, 4);
+    EXPECT_EQ(F(Field::FC).text, "0.100");
+    EXPECT_EQ(F(Field::PC).text, "4.000");
+    EXPECT_TRUE(F(Field::PC).enabled);
+    EXPECT_TRUE(F(Field::PC).readOnly);
+    EXPECT_EQ(F(Field::PC).colour, FieldColour::ButtonFace);
+
+    struct Typed {
+        const char* text;
+        const char* pc;
+    };
+    const Typed typed[] = {{"p6", "6.000"}, {"0.001", "6.000"}, {"2", "2.699"},
+                           {"0", "2.699"},  {"-1", "2.699"},    {"abc", "2.699"},
+                           {"p0", "2.699"}, {"p99999", "2.699"}};
+    for (const Typed& t : typed) {
+        SetFieldText(s.panel, Field::FC, t.text);
+        EXPECT_EQ(F(Field::PC).text, t.pc) << "FC=" << t.text;
+    }
+}
+
+TEST_F(PanelTest, ModeSevenShowsThePCaOfItsFreeCaNotItsStoredPCa) {
+    SelectMode(s, 7);
+    EXPECT_EQ(F(Field::IO).text, "0.100");
+    EXPECT_EQ(F(Field::PH).text, "8.200");
+    EXPECT_EQ(F(Field::FC).text, "1.000");
+    EXPECT_EQ(F(Field::PC).text, "3.000");
+    EXPECT_EQ(s.panel.value(Field::PC), 9.0L);
+    for (Field f : {Field::TD, Field::TP, Field::MD, Field::CD})
+        EXPECT_EQ(s.panel.value(f), 0) << InfoOf(f).code;
+    EXPECT_EQ(s.panel.focus, Field::IO);
+}
+
+TEST_F(PanelTest, TypedTextIsLostWhenTheModeChanges) {
+    SetFieldText(s.panel, Field::TM, "5");
+    SelectMode(s, 1);
+    EXPECT_EQ(F(Field::TM).text, "2.200");
+}
+
+TEST_F(PanelTest, AfterACalculationAModeChangeKeepsTheResults) {
+    SelectMode(s, 2);
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    SelectMode(s, 1);
+    EXPECT_EQ(F(Field::TM).text, FormatReal(s.record.TotalMg * 1000, 5, 3));
+    EXPECT_EQ(F(Field::TT).text, FormatReal(s.record.TotalATP * 1000, 5, 3));
+    EXPECT_EQ(F(Field::PH).text, "8.400");
+}
+
+TEST_F(PanelTest, StoreResultsToPanelCrossesTheFieldOrder) {
+    SolutionRecord r;
+    long double v = 1;
+    for (const auto& f : kRecordFields)
+        r.*f.member = v++;
+    PanelValues values{};
+    StoreResultsToPanel(r, values);
+    const long double expected[kFieldCount] = {r.IonicStrength, r.PH,       r.TotalMg,   r.TotalCa,
+                                               r.FreeMg,        r.PCa,      r.FreeCa,    r.TotalATP,
+                                               r.TotalEGTA,     r.TotalEDTA, r.TotalADP, r.TotalPO4,
+                                               r.MgATP,         r.CaATP,    r.MgADP,     r.CaADP};
+    for (int i = 0; i < kFieldCount; ++i)
+        EXPECT_EQ(values[static_cast<std::size_t>(i)], expected[i]) << InfoOf(Field(i)).code;
+}
+
+} // namespace
+} // namespace molvex

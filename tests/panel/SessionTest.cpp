@@ -1,0 +1,211 @@
+// The commands of the main window on the panel model: Calculate, Results, Freshen,
+// rejected fields and faults.
+
+#include "panel/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace molvex {
+namespace {
+
+// Everything a command may change, compared value by value.
+void ExpectSameState(const Session& a, const Session& b) {
+    for (const auto& f : kRecordFields)
+        EXPECT_EQ(a.record.*f.member, b.record.*f.member) << f.name;
+    EXPECT_EQ(a.record.HasResults, b.record.HasResults);
+    EXPECT_EQ(a.record.InputsValid, b.record.InputsValid);
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j) {
+            EXPECT_EQ(a.record.WorkPoly[i][j], b.record.WorkPoly[i][j]);
+            EXPECT_EQ(a.table.BindingPoly[i][j], b.table.BindingPoly[i][j]);
+            for (int k = 0; k < kSteps; ++k) {
+                EXPECT_EQ(a.record.WorkK[i][j][k], b.record.WorkK[i][j][k]);
+                EXPECT_EQ(a.table.LogK[i][j][k], b.table.LogK[i][j][k]);
+                EXPECT_EQ(a.table.CondK[i][j][k], b.table.CondK[i][j][k]);
+            }
+        }
+    EXPECT_EQ(a.panel.values, b.panel.values);
+    EXPECT_EQ(a.display.text, b.display.text);
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartSession(s); }
+    std::size_t Reports() const {
+        std::size_t n = 0;
+        for (const auto& line : DisplayLines(s.display))
+            n += line == std::string(77, '-');
+        return n;
+    }
+    Session s;
+};
+
+TEST_F(SessionTest, CalculateAppendsOneReportAndKeepsTheTypedTexts) {
+    SetFieldText(s.panel, Field::TM, "p2.5");
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Completed);
+    EXPECT_GT(outcome.solve.passes, 0);
+    EXPECT_TRUE(s.record.HasResults);
+    EXPECT_EQ(Reports(), 1u);
+    EXPECT_EQ(s.panel[Field::TM].text, "p2.5");
+    EXPECT_EQ(s.panel.value(Field::TM), s.record.TotalMg);
+    EXPECT_EQ(s.panel.value(Field::TC), s.record.TotalCa);
+    EXPECT_EQ(s.panel.value(Field::FM), s.record.FreeMg);
+    EXPECT_EQ(s.panel.value(Field::CT), s.record.CaATP);
+    EXPECT_EQ(s.panel.value(Field::MD), s.record.MgADP);
+    // No pCa has been read since start; the free Ca is this calculation's.
+    EXPECT_EQ(s.panel.value(Field::PC), 0);
+    EXPECT_EQ(s.panel.value(Field::FC), s.record.FreeCa);
+}
+
+TEST_F(SessionTest, ResultsRepeatsTheLastReport) {
+    EXPECT_FALSE(Results(s));
+    EXPECT_EQ(s.display.text, "");
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    const std::string once = s.display.text;
+    EXPECT_TRUE(Results(s));
+    EXPECT_TRUE(Results(s));
+    EXPECT_EQ(s.display.text, once + once + once);
+}
+
+TEST_F(SessionTest, FreshenRestoresTheStartButKeepsTheOtherTotals) {
+    SelectMode(s, 7);
+    SetFieldText(s.panel, Field::TD, "0.4");
+    SetFieldText(s.panel, Field::IO, "0.3");
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    Freshen(s);
+    EXPECT_EQ(s.panel.mode, 1);
+    EXPECT_FALSE(s.record.HasResults);
+    EXPECT_FALSE(Results(s));
+    EXPECT_EQ(s.display.text, "");
+    EXPECT_EQ(s.panel[Field::IO].text, "0.200");
+    EXPECT_EQ(s.panel[Field::TD].text, "0.400"); // modes 1 to 6 keep total ADP
+    EXPECT_EQ(s.record.IonicStrength, 0.2L);
+    Session fresh;
+    StartSession(fresh);
+    for (int i = 0; i < kLigands; ++i)
+        for (int k = 0; k < kSteps; ++k)
+            EXPECT_EQ(s.table.CondK[i][H][k], fresh.table.CondK[i][H][k]);
+    EXPECT_EQ(s.panel.focus, Field::IO);
+}
+
+struct Rejection {
+    const char* name;
+    Mode mode;
+    Field field;
+    const char* text;
+    Field focus;
+    const char* message;
+};
+
+class RejectedField : public ::testing::TestWithParam<Rejection> {};
+
+TEST_P(RejectedField, NamesTheFieldAndChangesNothing) {
+    const Rejection& c = GetParam();
+    Session s;
+    StartSession(s);
+    SelectMode(s, c.mode);
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    s.panel.focus.reset();
+    const Session before = s;
+    SetFieldText(s.panel, c.field, c.text);
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Rejected);
+    EXPECT_EQ(outcome.rejected->field, c.field);
+    EXPECT_EQ(outcome.rejected->Describe(), c.message);
+    EXPECT_EQ(s.panel.focus, c.focus);
+    ExpectSameState(s, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RejectedField,
+    ::testing::Values(
+        Rejection{"Comma", 1, Field::TM, "1,5", Field::TM,
+                  "cannot read TM=\"1,5\": give mM, or p and the negative log10 of the molar "
+                  "concentration"},
+        Rejection{"Negative", 2, Field::FM, "-1", Field::FM,
+                  "cannot read FM=\"-1\": the number must not be below 0: give mM, or p and the "
+                  "negative log10 of the molar concentration"},
+        Rejection{"NegativeP", 1, Field::TT, "p-1", Field::TT,
+                  "cannot read TT=\"p-1\": the number must not be below 0: give mM, or p and "
+                  "the negative log10 of the molar concentration"},
+        Rejection{"Empty", 7, Field::FC, "", Field::FC,
+                  "cannot read FC=\"\": give mM, or p and the negative log10 of the molar "
+                  "concentration"},
+        Rejection{"UpperP", 1, Field::EG, "P3", Field::EG,
+                  "cannot read EG=\"P3\": give mM, or p and the negative log10 of the molar "
+                  "concentration"},
+        Rejection{"IonicStrength", 1, Field::IO, "-0.1", Field::IO,
+                  "cannot read IO=\"-0.1\": give the ionic strength in M, a number not below 0"},
+        Rejection{"PH", 1, Field::PH, "7,0", Field::PH,
+                  "cannot read PH=\"7,0\": give the pH as a plain number"},
+        Rejection{"PCa", 3, Field::PC, "p7", Field::PC,
+                  "cannot read PC=\"p7\": give the pCa as a plain number"},
+        Rejection{"Overflow", 1, Field::TP, "1e99999", Field::TP,
+                  "cannot read TP=\"1e99999\": the number is beyond the range of the "
+                  "calculator: give mM, or p and the negative log10 of the molar "
+                  "concentration"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, BothConditionsRejectedPutTheFocusOnThePH) {
+    SetFieldText(s.panel, Field::IO, "x");
+    SetFieldText(s.panel, Field::PH, "y");
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Rejected);
+    EXPECT_EQ(outcome.rejected->field, Field::IO);
+    EXPECT_EQ(s.panel.focus, Field::PH);
+}
+
+TEST_F(SessionTest, ReadingStoresThePHEvenAfterARejectedIonicStrength) {
+    SetFieldText(s.panel, Field::IO, "-0.1");
+    SetFieldText(s.panel, Field::PH, "7.5");
+    SolutionRecord r;
+    ASSERT_TRUE(ReadInputs(s.panel, r).has_value());
+    EXPECT_EQ(r.PH, 7.5L);
+    EXPECT_FALSE(r.InputsValid);
+    EXPECT_EQ(s.panel.focus, Field::IO);
+}
+
+TEST_F(SessionTest, ABlankedFieldIsNeverRead) {
+    s.panel[Field::MT].text = "garbage";
+    EXPECT_EQ(Calculate(s).status, CalculateStatus::Completed);
+}
+
+struct FaultCase {
+    const char* name;
+    Mode mode;
+    Field field;
+    const char* text;
+    const char* message;
+};
+
+class CalculationFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CalculationFault, NamesTheCauseAndChangesNothing) {
+    const FaultCase& c = GetParam();
+    Session s;
+    StartSession(s);
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    SelectMode(s, c.mode);
+    const Session before = s;
+    SetFieldText(s.panel, c.field, c.text);
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Faulted);
+    EXPECT_EQ(outcome.solve.message, c.message);
+    ExpectSameState(s, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalculationFault,
+    ::testing::Values(
+        FaultCase{"Mode2FreeMgZero", 2, Field::FM, "0", "free Mg++ must be greater than 0 in mode 2"},
+        FaultCase{"Mode3FreeMgZero", 3, Field::FM, "0", "free Mg++ must be greater than 0 in mode 3"},
+        FaultCase{"Mode4FreeCaZero", 4, Field::FC, "0", "free Ca++ must be greater than 0 in mode 4"},
+        FaultCase{"Mode6CaATPZero", 6, Field::CT, "0", "CaATP must be greater than 0 in mode 6"},
+        FaultCase{"ConstantsOverflow", 1, Field::PH, "-5000",
+                  "floating-point overflow during the conversion of the binding constants at "
+                  "ionic strength 0.200 M and pH -5000.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace molvex
