@@ -63,8 +63,8 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
         }
 }
 
-nlohmann::json RecordJson(const SolutionRecord& record) {
-    nlohmann::json fields = nlohmann::json::object();
+nlohmann::ordered_json RecordJson(const SolutionRecord& record) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const auto& f : kRecordFields)
         fields[std::string(f.name)] = static_cast<double>(record.*f.member);
     return fields;
@@ -82,7 +82,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
     }
     const std::vector<std::string> lines = DisplayLines(session.display);
     if (json) {
-        nlohmann::json doc;
+        nlohmann::ordered_json doc;
         doc["mode"] = session.panel.mode;
         doc["record"] = RecordJson(session.record);
         doc["passes"] = outcome.solve.passes;

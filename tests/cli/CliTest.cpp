@@ -1,0 +1,181 @@
+// molvex-cli as a person runs it: the golden report of every mode's defaults, JSON,
+// the binding constants, and every way of giving it bad input.
+
+#include "cli/CliRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace molvex {
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunIt(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The real program, through a shell, so that exit codes and streams are the program's own.
+CliRun RunProgram(const std::string& args) {
+    const std::string command = std::string(MOLVEX_CLI_PATH) + " " + args + " 2>/dev/null";
+    CliRun run{0, "", ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {-1, "", "popen failed"};
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class GoldenReport : public ::testing::TestWithParam<int> {};
+
+TEST_P(GoldenReport, DefaultsOfTheModeGiveTheRecordedReport) {
+    const int mode = GetParam();
+    const CliRun run = RunProgram("--mode " + std::to_string(mode));
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, ReadFile(std::string(MOLVEX_GOLDEN_DIR) + "/mode" + std::to_string(mode) +
+                                ".txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GoldenReport, ::testing::Range(1, 8));
+
+TEST(Cli, TypedFieldsAreReadAsThePanelReadsThem) {
+    const CliRun mM = RunIt({"TM=1", "TC=0.1"});
+    ASSERT_EQ(mM.code, 0) << mM.err;
+    EXPECT_NE(mM.out.find("total Mg  =   1.000 mM\tfree Mg++ = 406.828 uM (pMg = 3.391)\n"
+                          "total Ca  = 100.000 uM\tfree Ca++ = 205.771 pM (pCa = 9.687)\n"),
+              std::string::npos);
+    // 10^-3 through exp(-3 ln 10) lands just below 1 mM and takes the smaller prefix.
+    const CliRun p = RunIt({"TM=p3", "TC=p4"});
+    EXPECT_NE(p.out.find("total Mg  =1000.000 uM\tfree Mg++ = 406.828 uM"), std::string::npos);
+}
+
+TEST(Cli, JsonHoldsTheModeRecordPassesAndReport) {
+    const CliRun run = RunIt({"--mode", "7", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["mode"], 7);
+    EXPECT_GT(doc["passes"].get<long>(), 0);
+    ASSERT_EQ(doc["record"].size(), 45u);
+    EXPECT_DOUBLE_EQ(doc["record"]["IonicStrength"].get<double>(), 0.1);
+    EXPECT_DOUBLE_EQ(doc["record"]["FreeCa"].get<double>(), 0.001);
+    EXPECT_TRUE(doc["record"].contains("CaHPO4"));
+
+    std::string text;
+    for (const auto& line : doc["report"])
+        text += line.get<std::string>() + "\n";
+    EXPECT_EQ(text, RunIt({"--mode", "7"}).out);
+    EXPECT_EQ(RunIt({"--mode", "3", "--json"}).out.find("\"passes\": 0") != std::string::npos,
+              true);
+}
+
+TEST(Cli, ConstantsGridAsTheWindowShowsIt) {
+    const CliRun run = RunIt({"--constants"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line))
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 16u);
+    EXPECT_EQ(rows[0], "Binding Constants (ionic strength = 0.200 M)");
+    EXPECT_EQ(rows[1], "ATP -H       6.301     3.901         0         0");
+    EXPECT_EQ(rows[6], "EGTA-Ca     10.573     5.002         0         0");
+
+    const CliRun reference = RunIt({"--constants", "--reference", "IO=0.5"});
+    ASSERT_EQ(reference.code, 0) << reference.err;
+    EXPECT_EQ(reference.out.substr(0, reference.out.find('\n')),
+              "Binding Constants (ionic strength = 0.1 M)");
+    EXPECT_NE(reference.out.find("PO4 -Mg          0     2.079         0         0"),
+              std::string::npos);
+}
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    const char* err;
+};
+
+class CliError : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CliError, OneLineOnStderrAndNothingOnStdout) {
+    const BadArgs& c = GetParam();
+    const CliRun run = RunIt(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string(c.err) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliError,
+    ::testing::Values(
+        BadArgs{"NotAnInput", {"--mode", "2", "TT=1"}, 2,
+                "molvex-cli: TT is not an input in mode 2 (inputs: IO PH EG ED TC MT MD FM TP)"},
+        BadArgs{"ReadOnlyPCa", {"--mode", "4", "PC=3"}, 2,
+                "molvex-cli: PC is not an input in mode 4 (inputs: IO PH EG ED TM CT CD FC TP)"},
+        BadArgs{"Unreadable", {"--mode", "2", "FM=1,5"}, 2,
+                "molvex-cli: cannot read FM=\"1,5\": give mM, or p and the negative log10 of "
+                "the molar concentration"},
+        BadArgs{"UnknownCode", {"XX=1"}, 2,
+                "molvex-cli: unknown field code \"XX\" (codes: IO PH TM TC FM PC FC TT EG ED TD "
+                "TP MT CT MD CD)"},
+        BadArgs{"NoEquals", {"TM"}, 2,
+                "molvex-cli: expected CODE=TEXT, got \"TM\" (codes: IO PH TM TC FM PC FC TT EG "
+                "ED TD TP MT CT MD CD)"},
+        BadArgs{"ModeTooHigh", {"--mode", "8"}, 2,
+                "molvex-cli: --mode 8 is not a mode (give 1 to 7)"},
+        BadArgs{"ModeZero", {"--mode", "0"}, 2, "molvex-cli: --mode 0 is not a mode (give 1 to 7)"},
+        BadArgs{"ConstantsBadIO", {"--constants", "IO=-1"}, 2,
+                "molvex-cli: cannot read IO=\"-1\": give the ionic strength in M, a number not "
+                "below 0"},
+        BadArgs{"ConstantsOtherField", {"--constants", "TM=1"}, 2,
+                "molvex-cli: --constants takes only IO=TEXT, got \"TM=1\""},
+        BadArgs{"ReferenceAlone", {"--reference"}, 2, "molvex-cli: --reference needs --constants"},
+        BadArgs{"Fault", {"--mode", "2", "FM=0"}, 3,
+                "molvex-cli: the calculation failed: free Mg++ must be greater than 0 in mode 2"},
+        BadArgs{"ConstantsOverflow", {"IO=1e300"}, 3,
+                "molvex-cli: the calculation failed: floating-point overflow during the "
+                "conversion of the binding constants at ionic strength  1.0E+300 M and pH  8.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, UnknownOptionExitsTwo) {
+    const CliRun run = RunIt({"--bogus"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--bogus"), std::string::npos);
+}
+
+TEST(Cli, HelpAndVersionExitZero) {
+    EXPECT_EQ(RunProgram("--version").out, "molvex-cli 3.0.0\n");
+    const CliRun help = RunProgram("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("CODE=TEXT"), std::string::npos);
+    EXPECT_EQ(RunProgram("--mode 2 FM=0").code, 3);
+    EXPECT_EQ(RunProgram("--mode 2 TT=1").code, 2);
+}
+
+} // namespace
+} // namespace molvex
