@@ -1,0 +1,146 @@
+#include "ui/Bindf.h"
+
+#include "chem/ConstantTable.h"
+#include "ui/Mainf.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace molvex {
+
+TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("MOLVEX(Binding Constants)"));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    Edit0 = new QLineEdit(central);
+    Edit0->setObjectName(QStringLiteral("Edit0"));
+    Edit0->setReadOnly(true);
+    Edit0->setFrame(false);
+    Edit0->setFocusPolicy(Qt::NoFocus);
+    QPalette titlePalette = Edit0->palette();
+    titlePalette.setColor(QPalette::Base, titlePalette.color(QPalette::Button));
+    Edit0->setPalette(titlePalette);
+    layout->addWidget(Edit0);
+
+    auto* body = new QHBoxLayout;
+    layout->addLayout(body);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    body->addLayout(grid);
+    for (int ligand = 0; ligand < kLigands; ++ligand) {
+        for (int cation = 0; cation < kCations; ++cation) {
+            const int row = kCations * ligand + cation;
+            auto* label = new QLabel(QString::fromLatin1(kConstantRowCaptions[row]), central);
+            label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+            RowLabels[row] = label;
+            grid->addWidget(label, row, 0);
+            for (int k = 1; k <= kSteps; ++k) {
+                auto* edit = new QLineEdit(central);
+                edit->setObjectName(QString::fromStdString(ConstantEditName(ligand, cation, k)));
+                edit->setFixedWidth(72);
+                edit->setAlignment(Qt::AlignRight);
+                constantEdits_[ligand][cation][k - 1] = edit;
+                grid->addWidget(edit, row, k);
+            }
+        }
+    }
+
+    auto* buttons = new QVBoxLayout;
+    body->addLayout(buttons);
+    DeBtn = new QPushButton(QStringLiteral("LoadDefault"), central);
+    DeBtn->setObjectName(QStringLiteral("DeBtn"));
+    NewBtn = new QPushButton(QStringLiteral("SetValues"), central);
+    NewBtn->setObjectName(QStringLiteral("NewBtn"));
+    CanBtn = new QPushButton(QStringLiteral("Cancel"), central);
+    CanBtn->setObjectName(QStringLiteral("CanBtn"));
+    buttons->addWidget(DeBtn);
+    buttons->addSpacing(40);
+    buttons->addWidget(NewBtn);
+    buttons->addStretch();
+    buttons->addWidget(CanBtn);
+    for (QPushButton* b : {DeBtn, NewBtn, CanBtn})
+        b->setMinimumSize(96, 33);
+    setCentralWidget(central);
+
+    MainPanel1 = menuBar()->addAction(QStringLiteral("MainPanel"));
+    MainPanel1->setObjectName(QStringLiteral("MainPanel1"));
+    SetNew1 = menuBar()->addAction(QStringLiteral("SetValues"));
+    SetNew1->setObjectName(QStringLiteral("SetNew1"));
+    LoadDefault1 = menuBar()->addAction(QStringLiteral("LoadDefault"));
+    LoadDefault1->setObjectName(QStringLiteral("LoadDefault1"));
+    Cancel1 = menuBar()->addAction(QStringLiteral("Cancel"));
+    Cancel1->setObjectName(QStringLiteral("Cancel1"));
+
+    connect(DeBtn, &QPushButton::clicked, this, [this] { DeBtnClick(DeBtn); });
+    connect(LoadDefault1, &QAction::triggered, this, [this] { DeBtnClick(LoadDefault1); });
+    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    connect(SetNew1, &QAction::triggered, this, [this] { NewBtnClick(); });
+    connect(CanBtn, &QPushButton::clicked, this, [this] { CanBtnClick(); });
+    connect(Cancel1, &QAction::triggered, this, [this] { CanBtnClick(); });
+    connect(MainPanel1, &QAction::triggered, this, [this] { MainPanel1Click(); });
+
+    this->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLineEdit* TForm3::ConstantEdit(int ligand, int cation, int k) const {
+    return constantEdits_[ligand][cation][k - 1];
+}
+
+bool TForm3::IsReferenceSender(const QObject* sender) const {
+    return sender == DeBtn || sender == LoadDefault1;
+}
+
+void TForm3::ShowView(const BindingConstantsView& view) {
+    Edit0->setText(QString::fromStdString(view.title));
+    for (int ligand = 0; ligand < kLigands; ++ligand)
+        for (int cation = 0; cation < kCations; ++cation)
+            for (int k = 1; k <= kSteps; ++k)
+                ConstantEdit(ligand, cation, k)
+                    ->setText(QString::fromStdString(view.texts[ligand][cation][k - 1]));
+}
+
+void TForm3::ShowAndRaise() {
+    show();
+    raise();
+    if (!activating_ && !isActiveWindow())
+        activateWindow();
+}
+
+bool TForm3::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TForm3::FormActivate() {
+    if (activating_)
+        return;
+    activating_ = true;
+    mainWindow_->BindingConst1Click(this);
+    ConstantEdit(ATP, H, 1)->setFocus(Qt::ActiveWindowFocusReason);
+    activating_ = false;
+}
+
+void TForm3::DeBtnClick(QObject* sender) { mainWindow_->BindingConst1Click(sender); }
+
+void TForm3::MainPanel1Click() {
+    mainWindow_->ShowAndRaise();
+    mainWindow_->FocusField(Field::IO);
+}
+
+// SetValues and Cancel have no behaviour: nothing typed here is ever read.
+void TForm3::NewBtnClick() {}
+
+void TForm3::CanBtnClick() {}
+
+} // namespace molvex

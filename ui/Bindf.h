@@ -1,0 +1,61 @@
+#pragma once
+// The binding-constants window: the 60 constants as log10 values, corrected to the main
+// window's ionic strength or at the reference 0.1 M. It only displays: what is typed into
+// its edits is never read.
+
+#include "chem/Indices.h"
+#include "panel/BindingConstantsView.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace molvex {
+
+class TForm1;
+
+class TForm3 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm3(TForm1* mainWindow);
+
+    // Event handlers.
+    void FormActivate();
+    void DeBtnClick(QObject* sender);
+    void MainPanel1Click();
+    void NewBtnClick();
+    void CanBtnClick();
+
+    // The edit of one constant; ligand 0..4, cation 0..2, k 1..4.
+    QLineEdit* ConstantEdit(int ligand, int cation, int k) const;
+    void ShowView(const BindingConstantsView& view);
+    // True for the senders that ask for the reference view: DeBtn and LoadDefault1.
+    bool IsReferenceSender(const QObject* sender) const;
+    void ShowAndRaise();
+
+    QLineEdit* Edit0 = nullptr;
+    QLabel* RowLabels[kLigands * kCations] = {};
+    QPushButton* DeBtn = nullptr;
+    QPushButton* NewBtn = nullptr;
+    QPushButton* CanBtn = nullptr;
+    QAction* MainPanel1 = nullptr;
+    QAction* SetNew1 = nullptr;
+    QAction* LoadDefault1 = nullptr;
+    QAction* Cancel1 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    TForm1* mainWindow_;
+    QLineEdit* constantEdits_[kLigands][kCations][kSteps] = {};
+    // Set while the activation refresh runs, so that showing the window from inside it
+    // cannot start another one.
+    bool activating_ = false;
+};
+
+} // namespace molvex

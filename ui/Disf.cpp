@@ -1,0 +1,120 @@
+#include "ui/Disf.h"
+
+#include "ui/Mainf.h"
+#include "ui/PrinterChannel.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace molvex {
+
+namespace {
+
+constexpr int kTabStopCharacters = 8;
+
+QFont DisplayFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+TForm2::TForm2(Session& session, TForm1* mainWindow)
+    : session_(session), mainWindow_(mainWindow), printDialog_(RunPrintDialog) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("MOLVEX(Display)"));
+    resize(675, 412);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFont(DisplayFont());
+    Memo1->setTabStopDistance(kTabStopCharacters *
+                              QFontMetricsF(Memo1->font()).horizontalAdvance(QLatin1Char(' ')));
+    setCentralWidget(Memo1);
+
+    Print1 = menuBar()->addAction(QStringLiteral("&Print"));
+    Print1->setObjectName(QStringLiteral("Print1"));
+    Print1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MainPanel1 = menuBar()->addAction(QStringLiteral("MainPanel"));
+    MainPanel1->setObjectName(QStringLiteral("MainPanel1"));
+    MainPanel1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
+    connect(MainPanel1, &QAction::triggered, this, [this] { MainPanel1Click(); });
+}
+
+void TForm2::ShowAndRaise() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm2::RefreshText() {
+    const std::string& text = session_.display.text;
+    if (text.size() < shownLength_ || shownLength_ == 0) {
+        Memo1->setPlainText(WithLineBreaks(text));
+    } else if (text.size() > shownLength_) {
+        // Only the new reports go in, so a long display stays quick to extend.
+        QTextCursor end(Memo1->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(WithLineBreaks(text.substr(shownLength_)));
+    }
+    shownLength_ = text.size();
+    Memo1->moveCursor(QTextCursor::End);
+    Memo1->ensureCursorVisible();
+    Memo1->horizontalScrollBar()->setValue(0);
+}
+
+void TForm2::Print1Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printDialog_(printer, this))
+        return;
+    PrintTo(printer);
+}
+
+bool TForm2::PrintTo(QPrinter& printer) {
+    PrinterChannel channel;
+    if (!OpenPrinterChannel(channel, printer)) {
+        notify_(this, QStringLiteral("The print job could not be started."));
+        return false;
+    }
+    SetPrinterFont(channel, Memo1->font());
+    for (const std::string& line : DisplayLines(session_.display)) {
+        if (!WritePrinterLine(channel, QString::fromStdString(line))) {
+            ClosePrinterChannel(channel);
+            notify_(this, QStringLiteral("Printing stopped: the printer did not take line %1.")
+                              .arg(channel.linesWritten + 1));
+            return false;
+        }
+    }
+    if (!ClosePrinterChannel(channel)) {
+        notify_(this, QStringLiteral("The print job could not be finished."));
+        return false;
+    }
+    return true;
+}
+
+void TForm2::MainPanel1Click() {
+    mainWindow_->ShowAndRaise();
+    mainWindow_->FocusField(Field::IO);
+}
+
+} // namespace molvex

@@ -1,0 +1,298 @@
+#include "ui/Mainf.h"
+
+#include "ui/Bindf.h"
+#include "ui/Disf.h"
+#include "ui/HelpWindow.h"
+#include "ui/Info.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace molvex {
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ColourOf(FieldColour colour) {
+    return QApplication::palette().color(colour == FieldColour::Window ? QPalette::Base
+                                                                        : QPalette::Button);
+}
+
+} // namespace
+
+TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("MOLVEX(Beta version)"));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* top = new QHBoxLayout;
+    layout->addLayout(top);
+
+    BuildModeSelector();
+    top->addWidget(RadioGroup1, 1);
+
+    auto* buttons = new QVBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Calculate"), central);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Help"), central);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {Button1, Button2}) {
+        b->setMinimumSize(88, 52);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    top->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Help1Click(); });
+
+    BuildFields();
+    layout->addWidget(GroupBox1);
+    setCentralWidget(central);
+
+    BuildMenu();
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("StatusLine"));
+    statusBar()->addWidget(statusLine_, 1);
+    statusBar()->setSizeGripEnabled(false);
+    this->layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    FormCreate();
+}
+
+void TForm1::BuildModeSelector() {
+    RadioGroup1 = new QGroupBox(QStringLiteral("Select mode"));
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Items = new QButtonGroup(this);
+    auto* items = new QVBoxLayout(RadioGroup1);
+    items->setSpacing(2);
+    for (int i = 0; i < kLastMode; ++i) {
+        auto* item = new QRadioButton(Text(kModeCaptions[i]), RadioGroup1);
+        item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i + 1));
+        RadioGroup1Items->addButton(item, i);
+        items->addWidget(item);
+    }
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this,
+            [this](int id) { RadioGroup1Click(id); });
+}
+
+void TForm1::BuildFields() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Edit values"));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(GroupBox1);
+    grid->setHorizontalSpacing(6);
+    for (const FieldInfo& info : kFields) {
+        const int column = 3 * info.column;
+        auto* name = new QLabel(Text(info.name), GroupBox1);
+        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* edit = new QLineEdit(GroupBox1);
+        edit->setObjectName(Text(info.code));
+        edit->setFixedWidth(72);
+        name->setBuddy(edit);
+        grid->addWidget(name, info.row, column);
+        grid->addWidget(edit, info.row, column + 1);
+        if (!info.unit.empty())
+            grid->addWidget(new QLabel(Text(info.unit), GroupBox1), info.row, column + 2);
+        edits_[static_cast<int>(info.field)] = edit;
+
+        const Field field = info.field;
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            if (field == Field::FC)
+                FCChange(text);
+            else
+                FieldEdited(field, text);
+        });
+    }
+    // Keep the unit columns from collapsing so the three edit columns line up.
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnMinimumWidth(3 * c + 2, 30);
+}
+
+void TForm1::BuildMenu() {
+    struct Command {
+        QAction*& action;
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        void (TForm1::*handler)();
+    };
+    const Command commands[] = {
+        {About1, "About1", "&About", {}, &TForm1::Info1Click},
+        {Calculate1, "Calculate1", "&Calculate", QKeySequence(Qt::Key_F9), &TForm1::Button1Click},
+        {Results1, "Results1", "&Results", QKeySequence(Qt::Key_F5), &TForm1::Results},
+        {Freshen1, "Freshen1", "&Freshen", {}, &TForm1::Freshen1Click},
+        {BindingConst1, "BindingConst1", "&BindingConst.", {}, nullptr},
+        {Quit1, "Quit1", "e&Xit", {}, &TForm1::Quit1Click},
+        {Help1, "Help1", "&Help", QKeySequence(Qt::Key_F1), &TForm1::Help1Click},
+    };
+    for (const Command& c : commands) {
+        c.action = menuBar()->addAction(QString::fromLatin1(c.caption));
+        c.action->setObjectName(QString::fromLatin1(c.name));
+        if (!c.shortcut.isEmpty())
+            c.action->setShortcut(c.shortcut);
+        if (c.handler)
+            connect(c.action, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
+    }
+    connect(BindingConst1, &QAction::triggered, this, [this] { BindingConst1Click(BindingConst1); });
+}
+
+void TForm1::AttachWindows(TAboutBox* aboutBox, TForm2* display, TForm3* bindingConstants) {
+    aboutBox_ = aboutBox;
+    display_ = display;
+    bindingConstants_ = bindingConstants;
+}
+
+void TForm1::FormCreate() {
+    StartSession(session_);
+    SelectModeItem(session_.panel.mode);
+    SyncFields();
+}
+
+void TForm1::SyncFields() {
+    for (const FieldInfo& info : kFields) {
+        QLineEdit* edit = Edit(info.field);
+        const FieldState& state = session_.panel[info.field];
+        const QSignalBlocker blocker(edit);
+        const QString text = QString::fromStdString(state.text);
+        // Setting an equal text would only move the caret of a field being typed in.
+        if (edit->text() != text)
+            edit->setText(text);
+        edit->setEnabled(state.enabled);
+        edit->setReadOnly(state.readOnly);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, ColourOf(state.colour));
+        edit->setPalette(palette);
+    }
+}
+
+void TForm1::ApplyFocus() {
+    if (!session_.panel.focus)
+        return;
+    lastFocusRequest_ = session_.panel.focus;
+    Edit(*session_.panel.focus)->setFocus(Qt::OtherFocusReason);
+    session_.panel.focus.reset();
+}
+
+void TForm1::FocusField(Field field) {
+    session_.panel.focus = field;
+    ApplyFocus();
+}
+
+void TForm1::ShowAndRaise() {
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TForm1::StatusText() const { return statusLine_->text(); }
+
+void TForm1::SelectModeItem(Mode mode) {
+    const QSignalBlocker blocker(RadioGroup1Items);
+    RadioGroup1Items->button(mode - 1)->setChecked(true);
+}
+
+void TForm1::FieldEdited(Field field, const QString& text) {
+    SetFieldText(session_.panel, field, text.toStdString());
+    SyncFields();
+}
+
+void TForm1::FCChange(const QString& text) { FieldEdited(Field::FC, text); }
+
+void TForm1::ShowRejection(const ReadError& error) {
+    const FieldInfo& info = InfoOf(error.field);
+    statusLine_->setText(QStringLiteral("Rejected %1 (%2): %3")
+                             .arg(Text(info.name), Text(info.code),
+                                  QString::fromStdString(error.Describe())));
+}
+
+void TForm1::Button1Click() {
+    const CalculateOutcome outcome = Calculate(session_);
+    switch (outcome.status) {
+    case CalculateStatus::Completed:
+        statusLine_->clear();
+        display_->ShowAndRaise();
+        display_->RefreshText();
+        break;
+    case CalculateStatus::Rejected:
+        ShowRejection(*outcome.rejected);
+        break;
+    case CalculateStatus::Faulted:
+        notify_(this, QStringLiteral("The calculation was abandoned: %1.\nNothing has changed.")
+                          .arg(QString::fromStdString(outcome.solve.message)));
+        break;
+    }
+    SyncFields();
+    ApplyFocus();
+}
+
+void TForm1::RadioGroup1Click(int itemIndex) {
+    SelectMode(session_, static_cast<Mode>(itemIndex + 1));
+    SyncFields();
+    ApplyFocus();
+}
+
+void TForm1::Results() {
+    if (!molvex::Results(session_)) {
+        notify_(this, QString::fromLatin1(kNoResultsMessage));
+        return;
+    }
+    display_->ShowAndRaise();
+    display_->RefreshText();
+}
+
+void TForm1::Freshen1Click() {
+    molvex::Freshen(session_);
+    display_->RefreshText();
+    ShowAndRaise();
+    SelectModeItem(session_.panel.mode);
+    SyncFields();
+    ApplyFocus();
+}
+
+void TForm1::BindingConst1Click(QObject* sender) {
+    const bool reference = bindingConstants_->IsReferenceSender(sender);
+    const std::optional<BindingConstantsView> view = ShowBindingConstants(session_, reference);
+    if (!view) {
+        // No valid ionic strength: the window is neither shown nor refreshed.
+        ApplyFocus();
+        return;
+    }
+    bindingConstants_->ShowAndRaise();
+    bindingConstants_->ShowView(*view);
+}
+
+void TForm1::Info1Click() { aboutBox_->ShowModal(); }
+
+void TForm1::Quit1Click() { close(); }
+
+void TForm1::Help1Click() {
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->ShowTopic(1);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program: the other windows go with it.
+    for (QWidget* w : std::initializer_list<QWidget*>{display_, bindingConstants_, aboutBox_, help_})
+        if (w)
+            w->close();
+    event->accept();
+}
+
+} // namespace molvex

@@ -1,0 +1,102 @@
+#pragma once
+// The main window: the input panel with the mode selector and the sixteen fields, and
+// the commands of its menu bar. Every text it shows comes from the session's panel.
+
+#include "panel/Session.h"
+#include "ui/Notifier.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <optional>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace molvex {
+
+class TAboutBox;
+class TForm2;
+class TForm3;
+class HelpWindow;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(Session& session, QWidget* parent = nullptr);
+
+    // The windows created after this one; the commands lead to them.
+    void AttachWindows(TAboutBox* aboutBox, TForm2* display, TForm3* bindingConstants);
+
+    // Event handlers.
+    void FormCreate();
+    void Button1Click();
+    void RadioGroup1Click(int itemIndex);
+    void FCChange(const QString& text);
+    void Results();
+    void Freshen1Click();
+    void BindingConst1Click(QObject* sender);
+    void Info1Click();
+    void Quit1Click();
+    void Help1Click();
+
+    // Brings every field up to the panel: text, enabled, read-only and colour.
+    void SyncFields();
+    // Moves the keyboard focus where the last command asked for it.
+    void ApplyFocus();
+    // Gives one field the keyboard focus, as a command of another window asks.
+    void FocusField(Field field);
+    void ShowAndRaise();
+
+    Session& session() { return session_; }
+    QLineEdit* Edit(Field field) const { return edits_[static_cast<int>(field)]; }
+    // The field the window last asked to hold the focus.
+    std::optional<Field> LastFocusRequest() const { return lastFocusRequest_; }
+    QString StatusText() const;
+    HelpWindow* Help() const { return help_; }
+    void SetNotifier(Notifier notifier) { notify_ = std::move(notifier); }
+
+    // The controls, named as in the window's design.
+    QGroupBox* RadioGroup1 = nullptr;
+    QButtonGroup* RadioGroup1Items = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* Calculate1 = nullptr;
+    QAction* Results1 = nullptr;
+    QAction* Freshen1 = nullptr;
+    QAction* BindingConst1 = nullptr;
+    QAction* Quit1 = nullptr;
+    QAction* Help1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildModeSelector();
+    void BuildFields();
+    void BuildMenu();
+    void FieldEdited(Field field, const QString& text);
+    void SelectModeItem(Mode mode);
+    void ShowRejection(const ReadError& error);
+
+    Session& session_;
+    std::array<QLineEdit*, kFieldCount> edits_{};
+    QLabel* statusLine_ = nullptr;
+    std::optional<Field> lastFocusRequest_;
+    Notifier notify_ = ShowMessageBox;
+
+    TAboutBox* aboutBox_ = nullptr;
+    TForm2* display_ = nullptr;
+    TForm3* bindingConstants_ = nullptr;
+    HelpWindow* help_ = nullptr;
+};
+
+} // namespace molvex
