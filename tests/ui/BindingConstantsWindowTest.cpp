@@ -1,0 +1,187 @@
+// The binding-constants window: its corrected and reference views, the refresh when it
+// becomes active, the invalid ionic-strength path and its inert commands.
+
+#include "UiFixture.h"
+
+#include "chem/ConstantTable.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+
+namespace molvex::test {
+namespace {
+
+bool SameLayers(const ConstantTable& a, const ConstantTable& b) {
+    constexpr int n = kLigands * kCations * kSteps;
+    return std::equal(&a.RefLogK[0][0][0], &a.RefLogK[0][0][0] + n, &b.RefLogK[0][0][0]) &&
+           std::equal(&a.LogK[0][0][0], &a.LogK[0][0][0] + n, &b.LogK[0][0][0]) &&
+           std::equal(&a.CondK[0][0][0], &a.CondK[0][0][0] + n, &b.CondK[0][0][0]);
+}
+
+class BindingConstantsWindow : public ProgramFixture {
+protected:
+    // The menu command, and the activation that showing the window brings.
+    void OpenFromMenu() {
+        w.Form1->BindingConst1->trigger();
+        ASSERT_TRUE(w.Form3->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Form3.get()));
+    }
+
+    QString Title() const { return w.Form3->Edit0->text(); }
+
+    QString Constant(int ligand, int cation, int k) const {
+        return w.Form3->ConstantEdit(ligand, cation, k)->text().trimmed();
+    }
+
+    QStringList AllConstants() const {
+        QStringList texts;
+        for (int ligand = 0; ligand < kLigands; ++ligand)
+            for (int cation = 0; cation < kCations; ++cation)
+                for (int k = 1; k <= kSteps; ++k)
+                    texts << Constant(ligand, cation, k);
+        return texts;
+    }
+};
+
+TEST_F(BindingConstantsWindow, ShowsTheConstantsCorrectedToThePanelsIonicStrength) {
+    OpenFromMenu(); // IO holds 0.200
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength = 0.200 M)");
+    EXPECT_EQ(Constant(ATP, H, 1), "6.301");
+    EXPECT_EQ(Constant(EGTA, Ca, 1), "10.573");
+    EXPECT_FALSE(AllConstants().contains(QString())) << "no default constant is negative";
+    EXPECT_EQ(w.Form3->focusWidget(), w.Form3->ConstantEdit(ATP, H, 1));
+
+    EXPECT_EQ(w.Form3->findChild<QLineEdit*>("EditATH1"), w.Form3->ConstantEdit(ATP, H, 1));
+    EXPECT_EQ(w.Form3->findChild<QLineEdit*>("EditEGC1"), w.Form3->ConstantEdit(EGTA, Ca, 1));
+    EXPECT_EQ(w.Form3->findChild<QLineEdit*>("EditPOC4"), w.Form3->ConstantEdit(PO4, Ca, 4));
+    for (int row = 0; row < kLigands * kCations; ++row)
+        EXPECT_EQ(w.Form3->RowLabels[row]->text(), kConstantRowCaptions[row]);
+}
+
+class LoadDefaultSender : public BindingConstantsWindow,
+                          public testing::WithParamInterface<bool> {};
+
+TEST_P(LoadDefaultSender, SwitchesToTheReferenceConstantsAndLoadsNothing) {
+    OpenFromMenu();
+    const ConstantTable tableBefore = session.table;
+    if (GetParam())
+        QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    else
+        w.Form3->LoadDefault1->trigger();
+
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength = 0.1 M)");
+    EXPECT_EQ(Constant(ATP, H, 1), "6.500");
+    EXPECT_EQ(Constant(PO4, H, 1), "11.652");
+    EXPECT_EQ(Constant(PO4, Mg, 2), "2.079");
+    EXPECT_EQ(Constant(ATP, H, 3), "0");
+    EXPECT_EQ(Constant(PO4, Mg, 1), "0");
+    for (int ligand = 0; ligand < kLigands; ++ligand)
+        for (int metal : {Mg, Ca})
+            EXPECT_EQ(Constant(ligand, metal, 4), "0");
+    EXPECT_TRUE(SameLayers(session.table, tableBefore)) << "the table is only read";
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonAndMenuItem, LoadDefaultSender, testing::Bool());
+
+TEST_F(BindingConstantsWindow, AtTheReferenceIonicStrengthBothViewsAgreeButTheirTitles) {
+    Type("IO", "0.1");
+    OpenFromMenu();
+    const QStringList corrected = AllConstants();
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength = 0.100 M)");
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    EXPECT_EQ(AllConstants(), corrected);
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength = 0.1 M)");
+}
+
+TEST_F(BindingConstantsWindow, AtZeroIonicStrengthEveryPresentConstantRises) {
+    Type("IO", "0");
+    OpenFromMenu();
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength =     0 M)");
+    const QStringList corrected = AllConstants();
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    const QStringList reference = AllConstants();
+    for (int i = 0; i < reference.size(); ++i)
+        if (reference[i].toDouble() > 0) {
+            EXPECT_GT(corrected[i].toDouble(), reference[i].toDouble()) << i;
+        }
+}
+
+class InvalidIonicStrength : public BindingConstantsWindow,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(InvalidIonicStrength, LeavesTheWindowAloneAndFocusesIO) {
+    Type("IO", QString::fromLatin1(GetParam()));
+    Edit("TM")->setFocus();
+    w.Form1->BindingConst1->trigger();
+    EXPECT_FALSE(w.Form3->isVisible());
+    EXPECT_EQ(w.Form1->LastFocusRequest(), Field::IO);
+    EXPECT_TRUE(HasFocus(w.Form1.get(), Edit("IO")));
+}
+
+TEST_P(InvalidIonicStrength, KeepsAnOpenWindowsContents) {
+    OpenFromMenu();
+    const QStringList shown = AllConstants();
+    Activate(w.Form1.get());
+    Type("IO", QString::fromLatin1(GetParam()));
+    w.Form1->BindingConst1->trigger();
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength = 0.200 M)");
+    EXPECT_EQ(AllConstants(), shown);
+    EXPECT_TRUE(HasFocus(w.Form1.get(), Edit("IO")));
+
+    // Activating the window tries the refresh again: IO is asked for the focus, and the
+    // window still puts its own focus on the first constant.
+    Edit("TM")->setFocus();
+    Activate(w.Form3.get());
+    EXPECT_EQ(AllConstants(), shown);
+    EXPECT_TRUE(HasFocus(w.Form1.get(), Edit("IO")));
+    EXPECT_EQ(w.Form3->focusWidget(), w.Form3->ConstantEdit(ATP, H, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidIonicStrength, testing::Values("abc", "-1", "", "0.2 "));
+
+TEST_F(BindingConstantsWindow, BecomingActiveRefreshesTheCorrectedView) {
+    OpenFromMenu();
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    ASSERT_EQ(Title(), "Binding Constants (ionic strength = 0.1 M)");
+    Activate(w.Form1.get());
+    Type("IO", "0.5");
+    w.Form3->ConstantEdit(EGTA, H, 2)->setFocus();
+    Activate(w.Form3.get());
+    EXPECT_EQ(Title(), "Binding Constants (ionic strength = 0.500 M)");
+    EXPECT_EQ(w.Form3->focusWidget(), w.Form3->ConstantEdit(ATP, H, 1));
+}
+
+TEST_F(BindingConstantsWindow, SetValuesAndCancelChangeNothing) {
+    OpenFromMenu();
+    QLineEdit* first = w.Form3->ConstantEdit(ATP, H, 1);
+    Type(first, QStringLiteral("99"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    QTest::mouseClick(w.Form3->CanBtn, Qt::LeftButton);
+    w.Form3->SetNew1->trigger();
+    w.Form3->Cancel1->trigger();
+    EXPECT_EQ(first->text(), "99") << "typed text stays on screen";
+
+    Activate(w.Form1.get());
+    PressF9();
+    Session fresh;
+    StartSession(fresh);
+    Calculate(fresh);
+    EXPECT_EQ(session.display.text, fresh.display.text) << "the default constants are used";
+
+    w.Form1->BindingConst1->trigger();
+    EXPECT_EQ(Constant(ATP, H, 1), "6.301");
+}
+
+TEST_F(BindingConstantsWindow, MainPanelBringsThePanelBack) {
+    OpenFromMenu();
+    Edit("TM")->setFocus();
+    w.Form3->MainPanel1->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.Form1.get()));
+    EXPECT_TRUE(HasFocus(w.Form1.get(), Edit("IO")));
+    EXPECT_TRUE(w.Form3->isVisible());
+}
+
+} // namespace
+} // namespace molvex::test

@@ -1,0 +1,178 @@
+// The display window: its view of the display text, printing through the printer
+// channel to a PDF file (read back with pdftotext), and the way back to the panel.
+
+#include "UiFixture.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace molvex::test {
+namespace {
+
+QString Squeezed(QString line) {
+    return line.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+}
+
+class DisplayWindow : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        pdf = folder.filePath(QStringLiteral("display.pdf"));
+    }
+
+    void SetUpPdf(QPrinter& printer) const {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    }
+
+    // The printed text, page by page, as pdftotext reads it back.
+    QStringList PrintedPages() const {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+        if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
+            return {QStringLiteral("pdftotext failed")};
+        QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
+    }
+
+    // The non-empty lines of a text, with runs of blanks and tabs squeezed to one blank.
+    static QStringList Lines(const QString& text) {
+        QStringList lines;
+        for (const QString& line : text.split('\n'))
+            if (!Squeezed(line).isEmpty())
+                lines << Squeezed(line);
+        return lines;
+    }
+
+    QStringList DisplayedLines() const {
+        QStringList lines;
+        for (const std::string& line : DisplayLines(session.display))
+            if (!Squeezed(QString::fromStdString(line)).isEmpty())
+                lines << Squeezed(QString::fromStdString(line));
+        return lines;
+    }
+
+    static bool HavePdfToText() {
+        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    }
+
+    QTemporaryDir folder;
+    QString pdf;
+};
+
+TEST_F(DisplayWindow, IsAReadOnlyFixedPitchViewWithBothScrollBarsAndNoWrapping) {
+    QPlainTextEdit* memo = w.Form2->Memo1;
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch());
+    EXPECT_DOUBLE_EQ(memo->tabStopDistance(),
+                     8 * QFontMetricsF(memo->font()).horizontalAdvance(QLatin1Char(' ')));
+    EXPECT_EQ(w.Form2->Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(w.Form2->MainPanel1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+}
+
+TEST_F(DisplayWindow, FollowsTheDisplayTextThroughAppendsAndFreshen) {
+    PressF9();
+    w.Form1->Calculate1->trigger();
+    EXPECT_EQ(ReportsShown(), 2);
+    w.Form1->Freshen1->trigger();
+    EXPECT_TRUE(DisplayedText().isEmpty());
+    w.Form1->Calculate1->trigger();
+    EXPECT_EQ(ReportsShown(), 1);
+    EXPECT_EQ(DisplayedText(), WithLineBreaks(session.display.text));
+}
+
+TEST_F(DisplayWindow, CtrlPPrintsEveryDisplayLineInOrder) {
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    PressF9();
+    ClickMode(2);
+    w.Form1->Calculate1->trigger();
+    int dialogs = 0;
+    w.Form2->SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        ++dialogs;
+        SetUpPdf(printer);
+        return true;
+    });
+    Activate(w.Form2.get());
+    QTest::keyClick(w.Form2.get(), Qt::Key_P, Qt::ControlModifier);
+
+    EXPECT_EQ(dialogs, 1);
+    const QStringList pages = PrintedPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(Lines(pages[0]), DisplayedLines());
+    EXPECT_GE(DisplayedLines().size(), 24);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DisplayWindow, ALongDisplayGoesOnNewPages) {
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (int i = 0; i < 12; ++i)
+        w.Form1->Calculate1->trigger();
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer);
+    ASSERT_TRUE(w.Form2->PrintTo(printer));
+
+    const QStringList pages = PrintedPages();
+    EXPECT_GE(pages.size(), 2);
+    EXPECT_EQ(Lines(pages.join('\n')), DisplayedLines());
+}
+
+TEST_F(DisplayWindow, PrintingAnEmptyDisplayStillMakesAPrintJob) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer);
+    ASSERT_TRUE(w.Form2->PrintTo(printer));
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    if (HavePdfToText()) {
+        EXPECT_TRUE(Lines(PrintedPages().join('\n')).isEmpty());
+    }
+}
+
+TEST_F(DisplayWindow, CancellingTheDialogPrintsNothing) {
+    PressF9();
+    const QString shown = DisplayedText();
+    w.Form2->SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        SetUpPdf(printer);
+        return false;
+    });
+    w.Form2->Print1->trigger();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(DisplayedText(), shown);
+}
+
+TEST_F(DisplayWindow, APrinterThatCannotStartIsReported) {
+    PressF9();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("no/such/folder/out.pdf")));
+    EXPECT_FALSE(w.Form2->PrintTo(printer));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("could not be started"));
+}
+
+TEST_F(DisplayWindow, CtrlMBringsThePanelBackWithTheFocusInIO) {
+    PressF9();
+    Edit("TM")->setFocus();
+    Activate(w.Form2.get());
+    QTest::keyClick(w.Form2.get(), Qt::Key_M, Qt::ControlModifier);
+
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.Form1.get()));
+    EXPECT_EQ(w.Form1->LastFocusRequest(), Field::IO);
+    EXPECT_TRUE(HasFocus(w.Form1.get(), Edit("IO")));
+    EXPECT_TRUE(w.Form2->isVisible()) << "the display stays open behind the panel";
+}
+
+} // namespace
+} // namespace molvex::test
