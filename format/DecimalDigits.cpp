@@ -32,24 +32,22 @@ void RoundDigits(ScientificDigits& s, int keep) {
     }
 }
 
-// x > 0 to 18 significant digits, rounded to nearest with ties away from zero. The 19
-// leading digits are taken cut (not rounded) from the exact binary value, so that the
-// 19th alone decides.
+// x > 0 to 18 significant digits, rounded to nearest from the exact binary value; an
+// exact tie goes to the even digit, as round-to-nearest does.
 ScientificDigits Significant18(long double x) {
     char buf[64];
     const int mode = std::fegetround();
-    std::fesetround(FE_TOWARDZERO);
-    std::snprintf(buf, sizeof buf, "%.*Le", kSignificant, x);
+    std::fesetround(FE_TONEAREST);
+    std::snprintf(buf, sizeof buf, "%.*Le", kSignificant - 1, x);
     std::fesetround(mode);
 
     ScientificDigits s;
-    s.digits.reserve(kSignificant + 1);
+    s.digits.reserve(kSignificant);
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             s.digits += *p;
     s.exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
-    RoundDigits(s, kSignificant);
     return s;
 }
 
