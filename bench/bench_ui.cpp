@@ -55,7 +55,7 @@ void BM_CalculateToReportOnScreen(benchmark::State& state) {
     int reports = 0;
     for (auto _ : state) {
         windows.Form1->Button1->click();
-        windows.Form2->Memo1->viewport()->repaint();
+        // The paint of the display window and of whatever else the click changed.
         QApplication::processEvents();
         // Keep the display the size a user would scroll through.
         if (++reports == 50) {

@@ -175,9 +175,12 @@ void TForm1::SyncFields() {
             edit->setText(text);
         edit->setEnabled(state.enabled);
         edit->setReadOnly(state.readOnly);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, ColourOf(state.colour));
-        edit->setPalette(palette);
+        const QColor colour = ColourOf(state.colour);
+        if (edit->palette().color(QPalette::Base) != colour) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, colour);
+            edit->setPalette(palette);
+        }
     }
 }
 
