@@ -131,7 +131,9 @@ void TForm3::FormActivate() {
     activating_ = false;
 }
 
-void TForm3::DeBtnClick(QObject* sender) { mainWindow_->BindingConst1Click(sender); }
+void TForm3::DeBtnClick(QObject* sender) {
+    mainWindow_->BindingConst1Click(sender);
+}
 
 void TForm3::MainPanel1Click() {
     mainWindow_->ShowAndRaise();

@@ -20,7 +20,7 @@ class TForm1;
 class TForm3 : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm3(TForm1* mainWindow);
 
     // Event handlers.
@@ -47,10 +47,10 @@ public:
     QAction* LoadDefault1 = nullptr;
     QAction* Cancel1 = nullptr;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
 
-private:
+  private:
     TForm1* mainWindow_;
     QLineEdit* constantEdits_[kLigands][kCations][kSteps] = {};
     // Set while the activation refresh runs, so that showing the window from inside it

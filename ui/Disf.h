@@ -20,7 +20,7 @@ class TForm1;
 class TForm2 : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     // Runs the print dialog on the printer; false when the user cancels.
     using PrintDialogStep = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
@@ -44,7 +44,7 @@ public:
     QAction* Print1 = nullptr;
     QAction* MainPanel1 = nullptr;
 
-private:
+  private:
     Session& session_;
     TForm1* mainWindow_;
     std::size_t shownLength_ = 0; // how much of the display text the view holds

@@ -15,7 +15,7 @@ inline constexpr const char* kManualUrl = "qrc:/molvex/help/molvex.html";
 class HelpWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
     // Shows the window at the topic with this context number (anchor "topic<n>").

@@ -11,7 +11,7 @@ namespace molvex {
 class TAboutBox : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     // Shows the box modal to the whole application with the focus on OK; the other

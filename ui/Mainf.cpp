@@ -31,7 +31,7 @@ QString Text(std::string_view text) {
 
 QColor ColourOf(FieldColour colour) {
     return QApplication::palette().color(colour == FieldColour::Window ? QPalette::Base
-                                                                        : QPalette::Button);
+                                                                       : QPalette::Button);
 }
 
 } // namespace
@@ -149,7 +149,8 @@ void TForm1::BuildMenu() {
         if (c.handler)
             connect(c.action, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
     }
-    connect(BindingConst1, &QAction::triggered, this, [this] { BindingConst1Click(BindingConst1); });
+    connect(BindingConst1, &QAction::triggered, this,
+            [this] { BindingConst1Click(BindingConst1); });
 }
 
 void TForm1::AttachWindows(TAboutBox* aboutBox, TForm2* display, TForm3* bindingConstants) {
@@ -203,7 +204,9 @@ void TForm1::ShowAndRaise() {
     activateWindow();
 }
 
-QString TForm1::StatusText() const { return statusLine_->text(); }
+QString TForm1::StatusText() const {
+    return statusLine_->text();
+}
 
 void TForm1::SelectModeItem(Mode mode) {
     const QSignalBlocker blocker(RadioGroup1Items);
@@ -215,13 +218,15 @@ void TForm1::FieldEdited(Field field, const QString& text) {
     SyncFields();
 }
 
-void TForm1::FCChange(const QString& text) { FieldEdited(Field::FC, text); }
+void TForm1::FCChange(const QString& text) {
+    FieldEdited(Field::FC, text);
+}
 
 void TForm1::ShowRejection(const ReadError& error) {
     const FieldInfo& info = InfoOf(error.field);
-    statusLine_->setText(QStringLiteral("Rejected %1 (%2): %3")
-                             .arg(Text(info.name), Text(info.code),
-                                  QString::fromStdString(error.Describe())));
+    statusLine_->setText(
+        QStringLiteral("Rejected %1 (%2): %3")
+            .arg(Text(info.name), Text(info.code), QString::fromStdString(error.Describe())));
 }
 
 void TForm1::Button1Click() {
@@ -280,9 +285,13 @@ void TForm1::BindingConst1Click(QObject* sender) {
     bindingConstants_->ShowView(*view);
 }
 
-void TForm1::Info1Click() { aboutBox_->ShowModal(); }
+void TForm1::Info1Click() {
+    aboutBox_->ShowModal();
+}
 
-void TForm1::Quit1Click() { close(); }
+void TForm1::Quit1Click() {
+    close();
+}
 
 void TForm1::Help1Click() {
     if (!help_)
@@ -292,7 +301,8 @@ void TForm1::Help1Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program: the other windows go with it.
-    for (QWidget* w : std::initializer_list<QWidget*>{display_, bindingConstants_, aboutBox_, help_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{display_, bindingConstants_, aboutBox_, help_})
         if (w)
             w->close();
     event->accept();

@@ -28,7 +28,7 @@ class HelpWindow;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm1(Session& session, QWidget* parent = nullptr);
 
     // The windows created after this one; the commands lead to them.
@@ -76,10 +76,10 @@ public:
     QAction* Quit1 = nullptr;
     QAction* Help1 = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildModeSelector();
     void BuildFields();
     void BuildMenu();

@@ -7,8 +7,7 @@ void CreateWindows(ProgramWindows& windows, Session& session) {
     windows.AboutBox = std::make_unique<TAboutBox>();
     windows.Form2 = std::make_unique<TForm2>(session, windows.Form1.get());
     windows.Form3 = std::make_unique<TForm3>(windows.Form1.get());
-    windows.Form1->AttachWindows(windows.AboutBox.get(), windows.Form2.get(),
-                                 windows.Form3.get());
+    windows.Form1->AttachWindows(windows.AboutBox.get(), windows.Form2.get(), windows.Form3.get());
 }
 
 } // namespace molvex

@@ -6,9 +6,9 @@
 #include "chem/ConstantTable.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace molvex::test {
 namespace {
@@ -21,7 +21,7 @@ bool SameLayers(const ConstantTable& a, const ConstantTable& b) {
 }
 
 class BindingConstantsWindow : public ProgramFixture {
-protected:
+  protected:
     // The menu command, and the activation that showing the window brings.
     void OpenFromMenu() {
         w.Form1->BindingConst1->trigger();

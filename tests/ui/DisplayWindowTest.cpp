@@ -20,7 +20,7 @@ QString Squeezed(QString line) {
 }
 
 class DisplayWindow : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         ASSERT_TRUE(folder.isValid());

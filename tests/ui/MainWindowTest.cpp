@@ -271,20 +271,20 @@ TEST_P(RejectedField, TakesTheFocusAndIsNamedOnTheStatusLine) {
     EXPECT_TRUE(w.Form1->StatusText().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, RejectedField,
-    testing::Values(Rejection{1, "IO", "-0.1", "Ionic Str.", "0.1"},
-                    Rejection{1, "PH", "x", "pH", "7.5"},
-                    Rejection{1, "TM", "2,5", "total Mg", "p3"},
-                    Rejection{1, "TT", "P3", "total ATP", "p3"},
-                    Rejection{1, "EG", " p3", "EGTA", "p3"},
-                    Rejection{1, "TP", "3 ", "total PO4", "3"},
-                    Rejection{2, "FM", "-1", "free Mg++", "1"},
-                    Rejection{3, "PC", "", "pCa", "7"},
-                    Rejection{7, "FC", "p-1", "free Ca++", "p6"}),
-    [](const testing::TestParamInfo<Rejection>& info) {
-        return "Mode" + std::to_string(info.param.mode) + "_" + info.param.code;
-    });
+INSTANTIATE_TEST_SUITE_P(Fields, RejectedField,
+                         testing::Values(Rejection{1, "IO", "-0.1", "Ionic Str.", "0.1"},
+                                         Rejection{1, "PH", "x", "pH", "7.5"},
+                                         Rejection{1, "TM", "2,5", "total Mg", "p3"},
+                                         Rejection{1, "TT", "P3", "total ATP", "p3"},
+                                         Rejection{1, "EG", " p3", "EGTA", "p3"},
+                                         Rejection{1, "TP", "3 ", "total PO4", "3"},
+                                         Rejection{2, "FM", "-1", "free Mg++", "1"},
+                                         Rejection{3, "PC", "", "pCa", "7"},
+                                         Rejection{7, "FC", "p-1", "free Ca++", "p6"}),
+                         [](const testing::TestParamInfo<Rejection>& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "_" +
+                                    info.param.code;
+                         });
 
 TEST_F(MainWindow, BadIonicStrengthAndPHFocusThePHAndNameTheIonicStrength) {
     Type("IO", "-0.1");
@@ -323,8 +323,7 @@ TEST_F(MainWindow, HelpOpensTheManualAtItsFirstTopic) {
     EXPECT_EQ(help->Browser->source().fragment(), "topic1");
     const QString manual = help->Browser->toPlainText();
     for (std::string_view caption : kModeCaptions)
-        EXPECT_TRUE(manual.contains(QString::fromUtf8(caption.data(), caption.size())))
-            << caption;
+        EXPECT_TRUE(manual.contains(QString::fromUtf8(caption.data(), caption.size()))) << caption;
     for (const FieldInfo& info : kFields)
         EXPECT_TRUE(manual.contains(QString::fromUtf8(info.name.data(), info.name.size())))
             << info.name;
@@ -344,10 +343,9 @@ TEST_F(MainWindow, AboutShowsTheModalBoxWithTheFocusOnOK) {
     EXPECT_EQ(about.ProductName->text(), "MOLVEX for Windows");
     EXPECT_TRUE(about.ProductName->font().bold());
     EXPECT_EQ(about.Version->text(), "Beta version");
-    EXPECT_EQ(about.Memo1->text(),
-              "MOLVEX is a utility to calculate the concentrations \n"
-              "of free cations (Mg++ and Ca++), free ligands \n"
-              "(ATP, EGTA, EDTA, ADP, PO4), and cation-ligand complexes.");
+    EXPECT_EQ(about.Memo1->text(), "MOLVEX is a utility to calculate the concentrations \n"
+                                   "of free cations (Mg++ and Ca++), free ligands \n"
+                                   "(ATP, EGTA, EDTA, ADP, PO4), and cation-ligand complexes.");
     EXPECT_FALSE(about.ProgramIcon->pixmap().isNull());
     QTest::mouseClick(about.OKButton, Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());

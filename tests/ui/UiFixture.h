@@ -22,7 +22,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace molvex::test {
 
 class ProgramFixture : public testing::Test {
-public:
+  public:
     void SetUp() override {
         CreateWindows(w, session);
         auto record = [this](QWidget*, const QString& text) { messages << text; };
