@@ -1,92 +1,225 @@
 #include "format/DecimalDigits.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace molvex {
 
 namespace {
 
 constexpr int kSignificant = 18;
+constexpr std::uint64_t kLowest18 = 100000000000000000ULL;  // 10^17
+constexpr std::uint64_t kBeyond18 = 1000000000000000000ULL; // 10^18
 
-// Rounds digits to their first `keep` digits, 5 to 9 rounding up; a carry out of the
-// first digit adds a new leading "1" and raises the exponent.
-void RoundDigits(ScientificDigits& s, int keep) {
-    if (keep >= static_cast<int>(s.digits.size()))
-        return;
-    const bool up = s.digits[static_cast<std::size_t>(keep)] >= '5';
-    s.digits.resize(static_cast<std::size_t>(keep));
-    if (!up)
-        return;
-    int i = keep - 1;
-    while (i >= 0 && s.digits[static_cast<std::size_t>(i)] == '9')
-        s.digits[static_cast<std::size_t>(i--)] = '0';
-    if (i >= 0) {
-        ++s.digits[static_cast<std::size_t>(i)];
-    } else {
-        s.digits.insert(s.digits.begin(), '1');
-        s.digits.pop_back();
-        ++s.exponent;
+// 5^k up to the last one below 2^63, so that a 64-bit mantissa times it fits 128 bits.
+constexpr int kMaxPowerOfFive = 27;
+constexpr std::array<std::uint64_t, kMaxPowerOfFive + 1> kPowersOfFive = [] {
+    std::array<std::uint64_t, kMaxPowerOfFive + 1> p{};
+    p[0] = 1;
+    for (int k = 1; k <= kMaxPowerOfFive; ++k)
+        p[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k - 1)] * 5;
+    return p;
+}();
+
+using Uint128 = unsigned __int128;
+
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> p{};
+    for (int i = 0; i < 100; ++i) {
+        p[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        p[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
+    return p;
+}();
+
+// n below 10^9 as exactly 9 digits.
+void WriteNineDigits(std::uint32_t n, char* out) {
+    for (int i = 7; i >= 1; i -= 2) {
+        std::memcpy(out + i, &kDigitPairs[2 * (n % 100)], 2);
+        n /= 100;
+    }
+    out[0] = static_cast<char>('0' + n);
 }
 
-// x > 0 to 18 significant digits, rounded to nearest from the exact binary value; an
-// exact tie goes to the even digit, as round-to-nearest does.
-ScientificDigits Significant18(long double x) {
+// n from 10^17 to 10^18 - 1 as its 18 digits, in two halves that do not wait on
+// each other.
+void WriteDigits(std::uint64_t n, char* out) {
+    WriteNineDigits(static_cast<std::uint32_t>(n / 1000000000), out);
+    WriteNineDigits(static_cast<std::uint32_t>(n % 1000000000), out + 9);
+}
+
+// The 80-bit extended format: 64-bit mantissa with its leading bit, then the sign and
+// the 15-bit exponent, biased by 16383.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384 &&
+                  std::endian::native == std::endian::little,
+              "the integer digit path reads the x87 80-bit extended format");
+
+struct Extended {
+    std::uint64_t mantissa; // x = mantissa * 2^(exponent - 63)
+    int exponent;
+};
+
+Extended Unpack(long double x) {
+    Extended e;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&e.mantissa, &x, sizeof e.mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
+    e.exponent = (signAndExponent & 0x7fff) - 16383;
+    return e;
+}
+
+// Keeps the first `keep` of `count` digits, the first dropped one rounding up from 5 to
+// 9. True when the carry runs out of the first digit: the kept digits are then all 0
+// and stand for a leading 1 that the caller adds.
+bool RoundDigits(char* digits, int count, int keep) {
+    if (keep >= count || digits[keep] < '5')
+        return false;
+    int i = keep - 1;
+    while (i >= 0 && digits[i] == '9')
+        digits[i--] = '0';
+    if (i < 0)
+        return true;
+    ++digits[i];
+    return false;
+}
+
+} // namespace
+
+// With x = m / 2^s (m the 64-bit mantissa) and k = 17 - the decimal exponent,
+// x * 10^k = m * 5^k / 2^(s - k): the quotient is the 18 digits and the bits shifted
+// out decide the rounding, all exact while 5^k stays below 2^63.
+bool Significant18ByIntegers(long double x, Digits18& out) {
+    if (!(x > 0))
+        return false;
+    const Extended e = Unpack(x);
+    // Normal values only (leading bit set), and only those whose scaling can fit.
+    const int binaryExponent = e.exponent + 1; // x = f * 2^binaryExponent, 0.5 <= f < 1
+    if ((e.mantissa >> 63) == 0 || binaryExponent < -40 || binaryExponent > 64)
+        return false;
+    const std::uint64_t m = e.mantissa;
+    const int s = 64 - binaryExponent;
+    // floor((binaryExponent - 1) * log10 2), at most one off; corrected below.
+    int k = std::clamp(17 - (((binaryExponent - 1) * 78913) >> 18), 0, kMaxPowerOfFive);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int t = s - k;
+        if (t < 1 || t > 127)
+            return false;
+        const Uint128 scaled = static_cast<Uint128>(m) * kPowersOfFive[static_cast<std::size_t>(k)];
+        const Uint128 quotient = scaled >> t;
+        int step = 0;
+        if (quotient >= kBeyond18)
+            step = -1;
+        else if (quotient < kLowest18)
+            step = 1;
+        if (step != 0) {
+            k += step;
+            if (k < 0 || k > kMaxPowerOfFive)
+                return false;
+            continue;
+        }
+        const Uint128 rest = scaled - (quotient << t);
+        const Uint128 half = static_cast<Uint128>(1) << (t - 1);
+        auto n = static_cast<std::uint64_t>(quotient);
+        if (rest > half || (rest == half && (n & 1) != 0))
+            ++n;
+        int exponent = 17 - k;
+        if (n == kBeyond18) {
+            n = kLowest18;
+            ++exponent;
+        }
+        WriteDigits(n, out.digits);
+        out.exponent = exponent;
+        return true;
+    }
+    return false;
+}
+
+Digits18 Significant18ByPrintf(long double x) {
     char buf[64];
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
     std::snprintf(buf, sizeof buf, "%.*Le", kSignificant - 1, x);
     std::fesetround(mode);
 
-    ScientificDigits s;
-    s.digits.reserve(kSignificant);
+    Digits18 s{};
+    int count = 0;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            s.digits += *p;
+        if (*p >= '0' && *p <= '9' && count < kSignificant)
+            s.digits[count++] = *p;
     s.exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
     return s;
 }
 
-} // namespace
+Digits18 Significant18(long double x) {
+    Digits18 s;
+    if (Significant18ByIntegers(x, s))
+        return s;
+    return Significant18ByPrintf(x);
+}
 
 ScientificDigits RoundToSignificant(long double x, int n) {
+    const auto count = static_cast<std::size_t>(n);
     if (x == 0 || !std::isfinite(x))
-        return {std::string(static_cast<std::size_t>(n), '0'), 0};
-    ScientificDigits s = Significant18(x);
-    RoundDigits(s, n);
-    return s;
+        return {std::string(count, '0'), 0};
+    Digits18 s = Significant18(x);
+    ScientificDigits r;
+    r.exponent = s.exponent;
+    if (RoundDigits(s.digits, kSignificant, n)) {
+        s.digits[0] = '1';
+        ++r.exponent;
+    }
+    r.digits.assign(s.digits, count);
+    return r;
 }
 
 std::string FixedDigits(long double x, int d) {
-    // Digits of x * 10^d as an integer, most significant first.
-    std::string scaled;
+    // round(x * 10^d): `count` digits from `digits`, then `zeros` zeros.
+    char buf[kSignificant + 1];
+    const char* digits = buf;
+    int count = 0;
+    int zeros = 0;
     if (x != 0 && std::isfinite(x)) {
-        ScientificDigits s = Significant18(x);
+        const Digits18 s = Significant18(x);
         const int keep = s.exponent + 1 + d; // digits up to the last decimal shown
         if (keep >= kSignificant) {
-            scaled = s.digits + std::string(static_cast<std::size_t>(keep - kSignificant), '0');
+            std::memcpy(buf, s.digits, kSignificant);
+            count = kSignificant;
+            zeros = keep - kSignificant;
         } else if (keep >= 0) {
             // A leading 0 takes the carry of a value that rounds up to its first place.
-            s.digits.insert(s.digits.begin(), '0');
-            ++s.exponent;
-            RoundDigits(s, keep + 1);
-            scaled = s.digits;
+            buf[0] = '0';
+            std::memcpy(buf + 1, s.digits, kSignificant);
+            RoundDigits(buf, kSignificant + 1, keep + 1);
+            count = keep + 1;
         }
     }
-    const std::size_t first = scaled.find_first_not_of('0');
-    scaled = (first == std::string::npos) ? std::string() : scaled.substr(first);
-    const auto decimals = static_cast<std::size_t>(d);
-    if (scaled.size() <= decimals)
-        scaled.insert(0, decimals + 1 - scaled.size(), '0');
-    std::string text = scaled.substr(0, scaled.size() - decimals);
-    if (d > 0) {
-        text += '.';
-        text += scaled.substr(scaled.size() - decimals);
+    while (count > 0 && *digits == '0') {
+        ++digits;
+        --count;
     }
+    // At least one digit before the point: zeros in front where needed.
+    const int total = std::max(count + zeros, d + 1);
+    const int lead = total - count - zeros;
+    std::string text(static_cast<std::size_t>(total + (d > 0 ? 1 : 0)), '0');
+    char* out = text.data();
+    const int point = total - d; // digits before the point
+    for (int j = 0; j < count; ++j) {
+        const int i = lead + j;
+        out[i < point ? i : i + 1] = digits[j];
+    }
+    if (d > 0)
+        out[point] = '.';
     return text;
 }
 

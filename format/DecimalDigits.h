@@ -11,6 +11,21 @@ struct ScientificDigits {
     int exponent = 0;   // value = d.ddd... x 10^exponent
 };
 
+// The 18 significant digits of a finite x > 0, rounded to nearest with an exact tie to
+// the even digit: x is about d.ddd... x 10^exponent, digits[0] is not '0'.
+struct Digits18 {
+    char digits[18];
+    int exponent;
+};
+
+// Exact integer arithmetic, for every x from 10^-10 up to below 10^18, where the
+// scaled value fits 128 bits; false, and `out` untouched, elsewhere.
+bool Significant18ByIntegers(long double x, Digits18& out);
+// The C library's correctly rounded conversion: for every finite x > 0, but slow.
+Digits18 Significant18ByPrintf(long double x);
+// By integers where they stay exact, by the C library elsewhere.
+Digits18 Significant18(long double x);
+
 // |x| (finite, not negative) to n significant digits, n from 1 to 18.
 ScientificDigits RoundToSignificant(long double x, int n);
 

@@ -7,10 +7,17 @@
 namespace molvex {
 
 std::string FormatFixed(long double x, int w, int d) {
-    std::string text = (x < 0) ? "-" : "";
-    text += FixedDigits(std::fabs(x), d);
-    if (static_cast<int>(text.size()) < w)
-        text.insert(0, static_cast<std::size_t>(w) - text.size(), ' ');
+    const std::string digits = FixedDigits(std::fabs(x), d);
+    const bool negative = x < 0;
+    const std::size_t length = digits.size() + (negative ? 1 : 0);
+    const std::size_t blanks =
+        (static_cast<int>(length) < w) ? static_cast<std::size_t>(w) - length : 0;
+    std::string text;
+    text.reserve(blanks + length);
+    text.append(blanks, ' ');
+    if (negative)
+        text += '-';
+    text += digits;
     return text;
 }
 
@@ -74,8 +81,8 @@ std::string FormatConcentration(long double x) {
         long double scale;
     };
     static constexpr Prefix kPrefixes[] = {
-        {1.0L, ' ', 1.0L},     {1e-3L, 'm', 1e3L},   {1e-6L, 'u', 1e6L},
-        {1e-9L, 'n', 1e9L},    {1e-12L, 'p', 1e12L},
+        {1.0L, ' ', 1.0L},  {1e-3L, 'm', 1e3L},   {1e-6L, 'u', 1e6L},
+        {1e-9L, 'n', 1e9L}, {1e-12L, 'p', 1e12L},
     };
     char letter = 'f';
     long double scale = 1e15L;
