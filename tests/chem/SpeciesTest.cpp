@@ -53,57 +53,60 @@ TEST(ComputeSpeciesTest, TwoTenthsMolarAtPH8MatchesTheTabulatedValues) {
 }
 
 // Distinct constants and free values, so that a species built from the wrong constant,
-// the wrong step, the wrong metal or the wrong parent shows.
-TEST(ComputeSpeciesTest, EachSpeciesUsesItsOwnConstantMetalAndParent) {
+// the wrong step, the wrong metal or the wrong parent shows; none of them is a power of
+// two, so a metal term multiplied in another order than free metal x K x ligand species
+// shows in the last bits.
+TEST(ComputeSpeciesTest, EachSpeciesUsesItsOwnConstantMetalAndParentInOrder) {
+    auto K = [](int i, int j, int k) { return 1 + i + j / 7.0L + k / 13.0L; };
     SolutionRecord r;
     for (int i = 0; i < kLigands; ++i)
         for (int j = 0; j < kCations; ++j)
-            for (int k = 0; k < kSteps; ++k)
-                r.WorkK[i][j][k] = 1 + i + j / 8.0L + k / 64.0L;
-    auto K = [](int i, int j, int k) { return 1 + i + j / 8.0L + (k - 1) / 64.0L; };
-    r.FreeMg = 2;
-    r.FreeCa = 3;
-    r.FreeATP = 5;
-    r.FreeEGTA = 7;
-    r.FreeEDTA = 11;
-    r.FreeADP = 13;
-    r.FreePO4 = 17;
+            for (int k = 1; k <= kSteps; ++k)
+                r.WorkK[i][j][k - 1] = K(i, j, k);
+    r.FreeMg = 2 / 3.0L;
+    r.FreeCa = 3 / 7.0L;
+    r.FreeATP = 5 / 11.0L;
+    r.FreeEGTA = 7 / 3.0L;
+    r.FreeEDTA = 11 / 9.0L;
+    r.FreeADP = 13 / 17.0L;
+    r.FreePO4 = 17 / 19.0L;
+    const SolutionRecord in = r;
     ComputeSpecies(r);
 
     struct Row {
         const char* name;
         long double value, expected;
     };
+    const long double hpo4 = K(PO4, H, 1) * in.FreePO4;
     std::vector<Row> rows = {
-        {"CaEGTA", r.CaEGTA, 3 * K(EGTA, Ca, 1) * 7},
-        {"MgEGTA", r.MgEGTA, 2 * K(EGTA, Mg, 1) * 7},
-        {"CaEDTA", r.CaEDTA, 3 * K(EDTA, Ca, 1) * 11},
-        {"MgEDTA", r.MgEDTA, 2 * K(EDTA, Mg, 1) * 11},
-        {"HPO4", r.HPO4, K(PO4, H, 1) * 17},
-        {"H2PO4", r.H2PO4, K(PO4, H, 2) * K(PO4, H, 1) * 17},
-        {"CaHPO4", r.CaHPO4, 3 * K(PO4, Ca, 2) * K(PO4, H, 1) * 17},
-        {"MgHPO4", r.MgHPO4, 2 * K(PO4, Mg, 2) * K(PO4, H, 1) * 17},
+        {"CaEGTA", r.CaEGTA, in.FreeCa * K(EGTA, Ca, 1) * in.FreeEGTA},
+        {"MgEGTA", r.MgEGTA, in.FreeMg * K(EGTA, Mg, 1) * in.FreeEGTA},
+        {"CaEDTA", r.CaEDTA, in.FreeCa * K(EDTA, Ca, 1) * in.FreeEDTA},
+        {"MgEDTA", r.MgEDTA, in.FreeMg * K(EDTA, Mg, 1) * in.FreeEDTA},
+        {"HPO4", r.HPO4, hpo4},
+        {"H2PO4", r.H2PO4, K(PO4, H, 2) * hpo4},
+        {"CaHPO4", r.CaHPO4, in.FreeCa * K(PO4, Ca, 2) * hpo4},
+        {"MgHPO4", r.MgHPO4, in.FreeMg * K(PO4, Mg, 2) * hpo4},
     };
     struct Protonated {
         const char* name;
         int ligand;
         long double free, h, h2, mgH, caH;
     } protonated[] = {
-        {"ATP", ATP, 5, r.HATP, r.H2ATP, r.MgHATP, r.CaHATP},
-        {"EGTA", EGTA, 7, r.HEGTA, r.H2EGTA, r.MgHEGTA, r.CaHEGTA},
-        {"EDTA", EDTA, 11, r.HEDTA, r.H2EDTA, r.MgHEDTA, r.CaHEDTA},
-        {"ADP", ADP, 13, r.HADP, r.H2ADP, r.MgHADP, r.CaHADP},
+        {"ATP", ATP, in.FreeATP, r.HATP, r.H2ATP, r.MgHATP, r.CaHATP},
+        {"EGTA", EGTA, in.FreeEGTA, r.HEGTA, r.H2EGTA, r.MgHEGTA, r.CaHEGTA},
+        {"EDTA", EDTA, in.FreeEDTA, r.HEDTA, r.H2EDTA, r.MgHEDTA, r.CaHEDTA},
+        {"ADP", ADP, in.FreeADP, r.HADP, r.H2ADP, r.MgHADP, r.CaHADP},
     };
     for (const auto& p : protonated) {
         const long double h = K(p.ligand, H, 1) * p.free;
-        rows.push_back({"H", p.h, h});
-        rows.push_back({"H2", p.h2, K(p.ligand, H, 2) * h});
-        rows.push_back({"MgH", p.mgH, 2 * K(p.ligand, Mg, 2) * h});
-        rows.push_back({"CaH", p.caH, 3 * K(p.ligand, Ca, 2) * h});
+        rows.push_back({p.name, p.h, h});
+        rows.push_back({p.name, p.h2, K(p.ligand, H, 2) * h});
+        rows.push_back({p.name, p.mgH, in.FreeMg * K(p.ligand, Mg, 2) * h});
+        rows.push_back({p.name, p.caH, in.FreeCa * K(p.ligand, Ca, 2) * h});
     }
     for (std::size_t n = 0; n < rows.size(); ++n)
-        EXPECT_NEAR(rows[n].value / rows[n].expected, 1, 1e-18L)
-            << rows[n].name << " (row " << n << ")";
+        EXPECT_EQ(rows[n].value, rows[n].expected) << rows[n].name << " (row " << n << ")";
 }
 
 bool IsSpeciesField(std::string_view name) {
