@@ -48,6 +48,25 @@ inline void LigandBounds(const Kernel& k, const long double* low, const long dou
     }
 }
 
+// The free ligands are the means of a pass's ligand bounds, so the iteration may end only
+// when those brackets have closed as well: a metal bracket can close within a pass or two
+// while the bracket of a ligand it binds strongly is still as wide as the metal's first one
+// (a trace of phosphate or EDTA beside an excess of metal), and its mean is then far from
+// the free ligand. A bound not above MachineEpsilon counts as closed, as for the metals.
+bool LigandBracketsClosed(const Kernel& k, const Convergence& conv, const long double* low,
+                          const long double* high, bool& nan) {
+    long double ligandLow[kLigands], ligandHigh[kLigands];
+    LigandBounds(k, low, high, ligandLow, ligandHigh);
+    bool closed = true;
+    for (int i = 0; i < k.n; ++i) {
+        const long double r =
+            ligandHigh[i] > conv.MachineEpsilon ? ligandLow[i] / ligandHigh[i] : 1;
+        nan = nan || std::isnan(r);
+        closed = closed && 1 - r < conv.Tolerance;
+    }
+    return closed;
+}
+
 // The passes, for the metals that `Sought` marks (bit 0 Mg, bit 1 Ca). Returns whether
 // they converged; low and high hold the final bounds, before the bounds with which the
 // last pass began.
@@ -88,6 +107,8 @@ bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv
             nan = nan || std::isnan(r) || std::isnan(low[m]) || std::isnan(high[m]);
             converged = converged && 1 - r < conv.Tolerance;
         }
+        if (converged && !nan)
+            converged = LigandBracketsClosed(k, conv, lowBefore, highBefore, nan);
         if (nan || converged || passes >= kPassLimit)
             return converged;
     }

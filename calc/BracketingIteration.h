@@ -1,7 +1,7 @@
 #pragma once
 // The bracketing iteration shared by modes 1, 2, 4 and 7: each sought free metal is
 // held between a bound rising from 0 and one falling from its total, and so is every
-// iterated free ligand, until the metal brackets close to within the tolerance.
+// iterated free ligand, until the brackets close to within the tolerance.
 
 #include "calc/SolveResult.h"
 #include "chem/Indices.h"
@@ -9,8 +9,12 @@
 
 namespace molvex {
 
-// Far above anything a valid input needs, so that only a broken input reaches it.
-inline constexpr long kPassLimit = 10'000'000;
+// The slowest inputs of the working range (ionic strength 0 to 0.5 M, pH 5 to 9, totals up
+// to 10 mM) close in under 200 000 passes: total Ca = total EGTA = 10 mM at I = 0 and pH 9
+// needs about 184 000. A metal and its chelator in equal amounts with a far stronger
+// binding (pH 10 and above, or an ionic strength of many M) can need billions; the limit
+// ends such a solve with a fault within a fraction of a second rather than many seconds.
+inline constexpr long kPassLimit = 500'000;
 
 // Metals are indexed 0 = Mg, 1 = Ca in the arrays below.
 struct BracketProblem {
@@ -39,7 +43,8 @@ inline long double MeanLigand(const BracketBounds& b, int ligand) {
 }
 
 // Runs passes until every sought metal has 1 - low/high < Tolerance (or a high bound not
-// above MachineEpsilon). A NaN bound or the pass limit ends it as a fault.
+// above MachineEpsilon), and so has every iterated ligand in the pass that ends it. A NaN
+// bound or the pass limit ends it as a fault.
 SolveResult RunBracketingIteration(const BracketProblem& problem, const Convergence& conv,
                                    BracketBounds& bounds);
 

@@ -4,6 +4,7 @@
 
 #include "SolveFixture.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace molvex {
@@ -30,6 +31,17 @@ void LigandTotals(const SolutionRecord& r, long double* total) {
     total[EDTA] = r.TotalEDTA;
     total[ADP] = r.TotalADP;
     total[PO4] = r.TotalPO4;
+}
+
+// The ligand brackets of the pass that ends the iteration have closed as well.
+bool LigandsClosed(const long double* low, const long double* high,
+                   std::initializer_list<int> ligands, const Convergence& conv) {
+    for (int x : ligands) {
+        const long double r = high[x] > conv.MachineEpsilon ? low[x] / high[x] : 1;
+        if (!(1 - r < conv.Tolerance))
+            return false;
+    }
+    return true;
 }
 
 // Mode 1: both metals sought, all five ligands iterated. Mode 7 (caFixed) is the same
@@ -62,7 +74,8 @@ Reference ReferenceIteration(const SolutionRecord& r, const Convergence& conv, b
         mgHigh = r.TotalMg / (1 + mgFromLow);
         const long double rMg = mgHigh > conv.MachineEpsilon ? mgLow / mgHigh : 1;
         const long double rCa = caFixed ? 1 : (caHigh > conv.MachineEpsilon ? caLow / caHigh : 1);
-        if (1 - rMg < conv.Tolerance && 1 - rCa < conv.Tolerance)
+        if (1 - rMg < conv.Tolerance && 1 - rCa < conv.Tolerance &&
+            LigandsClosed(low, high, {ATP, EGTA, EDTA, ADP, PO4}, conv))
             break;
     }
     ref.freeMg = (mgLow + mgHigh) / 2;
@@ -109,7 +122,7 @@ Reference ReferenceNucleotideControl(const SolutionRecord& r, const Convergence&
         otherLow = totalOther / (1 + fromHigh);
         otherHigh = totalOther / (1 + fromLow);
         const long double ratio = otherHigh > conv.MachineEpsilon ? otherLow / otherHigh : 1;
-        if (1 - ratio < conv.Tolerance)
+        if (1 - ratio < conv.Tolerance && LigandsClosed(low, high, {EGTA, EDTA, PO4}, conv))
             break;
     }
     (given == Mg ? ref.freeCa : ref.freeMg) = (otherLow + otherHigh) / 2;
