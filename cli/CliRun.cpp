@@ -2,12 +2,15 @@
 
 #include "calc/Mode.h"
 #include "chem/ConstantTable.h"
+#include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -70,6 +73,15 @@ nlohmann::ordered_json RecordJson(const SolutionRecord& record) {
     return fields;
 }
 
+// A record field that no JSON number (a double) can hold, if any: the report shows it, the
+// JSON could only show null in its place.
+const RecordField* BeyondJsonRange(const SolutionRecord& record) {
+    for (const auto& f : kRecordFields)
+        if (std::fabs(record.*f.member) > std::numeric_limits<double>::max())
+            return &f;
+    return nullptr;
+}
+
 int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err) {
     const CalculateOutcome outcome = Calculate(session);
     if (outcome.status == CalculateStatus::Rejected) {
@@ -82,6 +94,12 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
     }
     const std::vector<std::string> lines = DisplayLines(session.display);
     if (json) {
+        if (const RecordField* f = BeyondJsonRange(session.record)) {
+            err << kProgram << ": --json cannot show " << f->name << " ="
+                << FormatReal(session.record.*f->member, 5, 3)
+                << ", beyond the range of a JSON number; without --json the report shows it\n";
+            return kExitFault;
+        }
         nlohmann::ordered_json doc;
         doc["mode"] = session.panel.mode;
         doc["record"] = RecordJson(session.record);

@@ -2,6 +2,8 @@
 
 #include "chem/Numeric.h"
 
+#include <cmath>
+
 namespace molvex {
 
 namespace {
@@ -77,6 +79,23 @@ std::optional<ReadError> ReadPlain(const Panel& panel, Field f, long double& tar
     return std::nullopt;
 }
 
+// The pCa and the free Ca++ it stands for; a pCa whose free Ca++ overflows (below about
+// -4932) is rejected here, where its field can be named, not found later as a fault.
+std::optional<ReadError> ReadPCa(const Panel& panel, SolutionRecord& r) {
+    long double pCa = 0;
+    if (auto error = ReadPlain(panel, Field::PC, pCa))
+        return error;
+    const long double freeCa = Pow10(-pCa);
+    if (std::isinf(freeCa))
+        return Rejected(panel, Field::PC,
+                        "its free Ca++ (10 to the power -pCa) is beyond the range of the "
+                        "calculator: " +
+                            AcceptedBy(Field::PC));
+    r.PCa = pCa;
+    r.FreeCa = freeCa;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string ReadError::Describe() const {
@@ -114,16 +133,10 @@ std::optional<ReadError> ReadInputs(Panel& panel, SolutionRecord& r) {
         const Field f = kReadOrder[i];
         if (!IsInputIn(f, panel.mode))
             continue;
-        if (f == Field::PC) {
-            long double pCa = 0;
-            error = ReadPlain(panel, f, pCa);
-            if (!error) {
-                r.PCa = pCa;
-                r.FreeCa = Pow10(-r.PCa);
-            }
-        } else {
+        if (f == Field::PC)
+            error = ReadPCa(panel, r);
+        else
             error = ReadConcentration(panel, f, r.*TargetOf(f));
-        }
         if (error)
             panel.focus = f;
     }

@@ -1,0 +1,136 @@
+// Input at the edges of what the fields accept, typed after a completed calculation:
+// a rejected text or a fault names the field or the cause and the rule, and changes
+// nothing; extreme values that the rules allow are calculated.
+
+#include "format/Format.h"
+#include "panel/Session.h"
+#include "report/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace molvex {
+namespace {
+
+// A session in `mode` with one completed calculation, so that there is something to keep.
+Session CalculatedIn(Mode mode) {
+    Session s;
+    StartSession(s);
+    SelectMode(s, mode);
+    EXPECT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    return s;
+}
+
+void ExpectNothingChanged(const Session& before, const Session& after) {
+    for (const auto& f : kRecordFields)
+        EXPECT_EQ(after.record.*f.member, before.record.*f.member) << f.name;
+    EXPECT_TRUE(after.record.HasResults);
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j) {
+            EXPECT_EQ(after.record.WorkPoly[i][j], before.record.WorkPoly[i][j]);
+            EXPECT_EQ(after.table.BindingPoly[i][j], before.table.BindingPoly[i][j]);
+            for (int k = 0; k < kSteps; ++k) {
+                EXPECT_EQ(after.table.LogK[i][j][k], before.table.LogK[i][j][k]);
+                EXPECT_EQ(after.table.CondK[i][j][k], before.table.CondK[i][j][k]);
+            }
+        }
+    EXPECT_EQ(after.panel.values, before.panel.values);
+    EXPECT_EQ(after.display.text, before.display.text);
+}
+
+constexpr const char* kConcentrationRule =
+    "give mM, or p and the negative log10 of the molar concentration";
+
+struct EdgeRejection {
+    const char* name;
+    Mode mode;
+    Field field;
+    std::string text;
+    std::string message;
+};
+
+class EdgeRejected : public ::testing::TestWithParam<EdgeRejection> {};
+
+TEST_P(EdgeRejected, NamesTheFieldAndTheRuleAndChangesNothing) {
+    const EdgeRejection& c = GetParam();
+    Session s = CalculatedIn(c.mode);
+    const Session before = s;
+    SetFieldText(s.panel, c.field, c.text);
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Rejected);
+    EXPECT_EQ(outcome.rejected->field, c.field);
+    EXPECT_EQ(outcome.rejected->Describe(), c.message);
+    EXPECT_EQ(s.panel.focus, c.field);
+    ExpectNothingChanged(before, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EdgeRejected,
+    ::testing::Values(
+        EdgeRejection{"BlankBeforeP", 1, Field::TM, " p3",
+                      std::string("cannot read TM=\" p3\": ") + kConcentrationRule},
+        EdgeRejection{"BlankAfterNumber", 1, Field::EG, "3 ",
+                      std::string("cannot read EG=\"3 \": ") + kConcentrationRule},
+        EdgeRejection{"DecimalComma", 7, Field::TT, "2,5",
+                      std::string("cannot read TT=\"2,5\": ") + kConcentrationRule},
+        EdgeRejection{"NegativeTotal", 1, Field::EG, "-0.001",
+                      std::string("cannot read EG=\"-0.001\": the number must not be below 0: ") +
+                          kConcentrationRule},
+        EdgeRejection{"LongerThanAField", 2, Field::FM, "1" + std::string(255, '0'),
+                      "cannot read FM=\"1" + std::string(255, '0') +
+                          "\": the text is longer than 255 characters: " + kConcentrationRule},
+        EdgeRejection{"PHBeyondRange", 1, Field::PH, "1e99999",
+                      "cannot read PH=\"1e99999\": the number is beyond the range of the "
+                      "calculator: give the pH as a plain number"},
+        EdgeRejection{"IonicStrengthBeyondRange", 4, Field::IO, "1e99999",
+                      "cannot read IO=\"1e99999\": the number is beyond the range of the "
+                      "calculator: give the ionic strength in M, a number not below 0"},
+        // 10^5000 M has no extended real: the pCa is rejected where it is read.
+        EdgeRejection{"PCaWhoseFreeCaOverflows", 5, Field::PC, "-5000",
+                      "cannot read PC=\"-5000\": its free Ca++ (10 to the power -pCa) is "
+                      "beyond the range of the calculator: give the pCa as a plain number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An ionic strength of 10^300 M corrects the constants to overflow: a fault, not a report
+// of infinities.
+TEST(EdgeFault, HugeIonicStrengthIsAFaultThatChangesNothing) {
+    Session s = CalculatedIn(1);
+    const Session before = s;
+    SetFieldText(s.panel, Field::IO, "1e300");
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Faulted);
+    EXPECT_EQ(outcome.solve.fault, SolveFault::Overflow);
+    EXPECT_EQ(outcome.solve.message, "floating-point overflow during the conversion of the "
+                                     "binding constants at ionic strength  1.0E+300 M and pH  "
+                                     "8.00");
+    ExpectNothingChanged(before, s);
+}
+
+// pH 100 leaves practically no proton on any ligand: the proton terms, 10^-90 and less,
+// vanish beside 1, and the calculation is that of the fully deprotonated ligands.
+TEST(EdgeValue, PHOf100IsCalculatedWithoutProtons) {
+    Session s = CalculatedIn(1);
+    SetFieldText(s.panel, Field::PH, "100");
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    for (int x = 0; x < kLigands; ++x)
+        EXPECT_EQ(s.record.WorkPoly[x][H], 1) << x;
+    EXPECT_LT(s.record.HATP, 1e-90L * s.record.FreeATP);
+    EXPECT_NE(s.display.text.find("pH =100.00"), std::string::npos);
+    for (const auto& f : kRecordFields)
+        EXPECT_TRUE(std::isfinite(s.record.*f.member)) << f.name;
+}
+
+// pCa -2 is a free Ca++ of 100 M: unusual, allowed, and reported as such.
+TEST(EdgeValue, PCaOfMinus2IsAFreeCaOf100M) {
+    Session s = CalculatedIn(3);
+    SetFieldText(s.panel, Field::PC, "-2");
+    ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
+    EXPECT_EQ(s.record.PCa, -2);
+    EXPECT_NEAR(static_cast<double>(s.record.FreeCa), 100, 1e-12);
+    EXPECT_NE(s.display.text.find("free Ca++ = 100.000  M (pCa = -2.000)"), std::string::npos);
+}
+
+} // namespace
+} // namespace molvex
