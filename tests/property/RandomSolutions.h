@@ -1,0 +1,97 @@
+#pragma once
+// Seeded random valid inputs of a mode, typed into the panel as a person would: ionic
+// strength 0 to 0.5 M, pH 5 to 9, every total, free concentration and complex from 0 to
+// 10 mM, written in mM (fixed or with an exponent) or as "p" and the negative log10 of the
+// molar concentration; the pCa of a free Ca from 1 nM to 10 mM.
+
+#include "panel/Session.h"
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace molvex::test {
+
+struct TextForms {
+    int millimolar = 0;  // "2.5", "2.5e-01", " 2.5"
+    int logarithmic = 0; // "p5.25"
+    int zero = 0;        // "0"
+};
+
+class RandomSolutions {
+public:
+    explicit RandomSolutions(std::uint64_t seed) : rng_(seed) {}
+
+    // A started session in `mode` with a random text in every input field of the mode.
+    Session Next(Mode mode) {
+        Session s = start_;
+        SelectMode(s, mode);
+        for (Field f : kReadOrder) {
+            if (!IsEditable(s.panel[f]))
+                continue;
+            SetFieldText(s.panel, f, TextFor(f));
+        }
+        return s;
+    }
+
+    const TextForms& forms() const { return forms_; }
+
+private:
+    long double Uniform(long double low, long double high) {
+        return std::uniform_real_distribution<long double>(low, high)(rng_);
+    }
+
+    static std::string Printed(const char* format, long double x) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, x);
+        return text;
+    }
+
+    // A concentration from 0 to 10 mM: uniform in mM, or spread over seven decades in the
+    // p form, so that traces beside much larger amounts come up as often as equal ones.
+    std::string Concentration() {
+        const long double pick = Uniform(0, 1);
+        if (pick < 0.08L) {
+            ++forms_.zero;
+            return "0";
+        }
+        if (pick < 0.55L) {
+            ++forms_.logarithmic;
+            return Printed("p%.5Lf", Uniform(2, 9)); // 10 mM down to 1 nM
+        }
+        ++forms_.millimolar;
+        const long double mM = Uniform(0, 10);
+        if (pick < 0.75L)
+            return Printed("%.6Lf", mM);
+        if (pick < 0.9L)
+            return Printed("%.9Le", mM);
+        return Printed(" %.4Lf", mM);
+    }
+
+    std::string TextFor(Field f) {
+        switch (InfoOf(f).kind) {
+        case FieldKind::IonicStrength:
+            return Printed("%.5Lf", Uniform(0, 0.5L));
+        case FieldKind::PH:
+            return Printed("%.4Lf", Uniform(5, 9));
+        case FieldKind::PCa:
+            return Printed("%.5Lf", Uniform(2, 9));
+        case FieldKind::Concentration:
+            break;
+        }
+        return Concentration();
+    }
+
+    static Session Started() {
+        Session s;
+        StartSession(s);
+        return s;
+    }
+
+    std::mt19937_64 rng_;
+    Session start_ = Started();
+    TextForms forms_;
+};
+
+} // namespace molvex::test
