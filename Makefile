@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz
 
 all: build
 
@@ -24,6 +24,15 @@ test: build
 
 bench: build
 	@scripts/bench $(BUILD)
+
+# Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize.
+test-sanitize: bootstrap
+	@JOBS=$(JOBS) scripts/test-sanitize
+
+# Each fuzz target of fuzz/ for FUZZ_SECONDS seconds, in build-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,65 @@
+// molvex-cli's argument handling: each line of the input is one argument. Whatever the
+// arguments, RunCli returns one of its exit codes, writes either a result or one error
+// line, and never prints a number that is not one.
+
+#include "cli/CliRun.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/ShownNumbers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace molvex;
+using fuzz::Check;
+using fuzz::ShowsOnlyNumbers;
+
+std::vector<std::string> Arguments(const std::string& input) {
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start <= input.size()) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        args.push_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::ostringstream out, err;
+    const int code = RunCli(Arguments(input), out, err);
+
+    Check(code == kExitOk || code == kExitBadInput || code == kExitFault,
+          "the exit code is 0, 2 or 3", input);
+    const std::string o = out.str(), e = err.str();
+    if (code != kExitOk) {
+        Check(o.empty(), "a failed run prints no result", input);
+        Check(!e.empty() && e.back() == '\n' && e.find('\n') == e.size() - 1,
+              "a failed run prints exactly one error line", input);
+        Check(e.rfind("molvex-cli: ", 0) == 0, "the error line names the program", input);
+        return 0;
+    }
+    Check(e.empty(), "a successful run prints no error", input);
+    Check(!o.empty(), "a successful run prints something", input);
+    if (o.rfind("MOLVEX:", 0) == 0 || o.rfind("molvex-cli ", 0) == 0)
+        return 0; // the help or the version
+    if (o.front() == '{') {
+        const nlohmann::json doc = nlohmann::json::parse(o, nullptr, false);
+        Check(!doc.is_discarded(), "--json prints valid JSON", input);
+        for (const auto& [name, value] : doc.at("record").items())
+            Check(value.is_number(), "every record field in the JSON is a number", input);
+        for (const auto& line : doc.at("report"))
+            Check(ShowsOnlyNumbers(line.get<std::string>()), "the report shows numbers", input);
+    } else {
+        Check(ShowsOnlyNumbers(o), "the output shows numbers", input);
+    }
+    return 0;
+}
