@@ -2,15 +2,27 @@
 
 #include "format/Format.h"
 
+#include <cmath>
+
 namespace molvex {
 
 namespace {
+
+// None for a negative log K; "overflow" for one that an ionic strength near the top of the
+// extended reals has corrected beyond them, which FormatReal has no text for.
+std::string LogKText(long double logK) {
+    if (logK < 0)
+        return "";
+    if (!std::isfinite(logK))
+        return PadToWidth("overflow", 10);
+    return FormatReal(logK, 10, 3);
+}
 
 void FillTexts(BindingConstantsView& view, const long double (&logK)[kLigands][kCations][kSteps]) {
     for (int i = 0; i < kLigands; ++i)
         for (int j = 0; j < kCations; ++j)
             for (int k = 0; k < kSteps; ++k)
-                view.texts[i][j][k] = logK[i][j][k] < 0 ? "" : FormatReal(logK[i][j][k], 10, 3);
+                view.texts[i][j][k] = LogKText(logK[i][j][k]);
 }
 
 } // namespace

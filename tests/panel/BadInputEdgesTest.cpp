@@ -3,11 +3,13 @@
 // nothing; extreme values that the rules allow are calculated.
 
 #include "format/Format.h"
+#include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
 #include "report/Report.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -130,6 +132,23 @@ TEST(EdgeValue, PCaOfMinus2IsAFreeCaOf100M) {
     EXPECT_EQ(s.record.PCa, -2);
     EXPECT_NEAR(static_cast<double>(s.record.FreeCa), 100, 1e-12);
     EXPECT_NE(s.display.text.find("free Ca++ = 100.000  M (pCa = -2.000)"), std::string::npos);
+}
+
+// The binding constants at 1.1e4932 M, just below the largest extended real: the metal
+// constants' correction overflows, and the view says so instead of showing " 0.0E+".
+TEST(EdgeValue, BindingConstantsBeyondTheRealsSayOverflow) {
+    Session s;
+    StartSession(s);
+    SetFieldText(s.panel, Field::IO, "1.1e4932");
+    const auto view = ShowBindingConstants(s, false);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->texts[ATP][Mg][0], "  overflow");
+    EXPECT_EQ(view->texts[ATP][H][0], " 8.9E+4931");
+    for (const auto& ligand : view->texts)
+        for (const auto& cation : ligand)
+            for (const std::string& text : cation)
+                EXPECT_TRUE(text.empty() || text == "  overflow" || std::isdigit(text.back()))
+                    << text;
 }
 
 } // namespace
