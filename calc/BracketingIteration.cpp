@@ -49,10 +49,8 @@ inline void LigandBounds(const Kernel& k, const long double* low, const long dou
 }
 
 // The free ligands are the means of a pass's ligand bounds, so the iteration may end only
-// when those brackets have closed as well: a metal bracket can close within a pass or two
-// while the bracket of a ligand it binds strongly is still as wide as the metal's first one
-// (a trace of phosphate or EDTA beside an excess of metal), and its mean is then far from
-// the free ligand. A bound not above MachineEpsilon counts as closed, as for the metals.
+// when those brackets are closed enough for a mean to be a free value (kLigandTolerance).
+// A bound not above MachineEpsilon counts as closed, as for the metals.
 bool LigandBracketsClosed(const Kernel& k, const Convergence& conv, const long double* low,
                           const long double* high, bool& nan) {
     long double ligandLow[kLigands], ligandHigh[kLigands];
@@ -62,7 +60,7 @@ bool LigandBracketsClosed(const Kernel& k, const Convergence& conv, const long d
         const long double r =
             ligandHigh[i] > conv.MachineEpsilon ? ligandLow[i] / ligandHigh[i] : 1;
         nan = nan || std::isnan(r);
-        closed = closed && 1 - r < conv.Tolerance;
+        closed = closed && 1 - r < kLigandTolerance;
     }
     return closed;
 }

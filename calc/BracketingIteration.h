@@ -16,6 +16,12 @@ namespace molvex {
 // ends such a solve with a fault within a fraction of a second rather than many seconds.
 inline constexpr long kPassLimit = 500'000;
 
+// How far a free-ligand bracket may still be open when the metal brackets have closed. The
+// metals' own test leaves the ligand brackets of ordinary solutions narrower than this, so
+// their results are those of the metal test alone; a trace ligand beside an excess of metal
+// can keep a bracket wide open after the first pass, and its mean is then no free value.
+inline constexpr long double kLigandTolerance = 1e-4L;
+
 // Metals are indexed 0 = Mg, 1 = Ca in the arrays below.
 struct BracketProblem {
     const long double (*poly)[kCations] = nullptr; // the record's WorkPoly
@@ -43,7 +49,8 @@ inline long double MeanLigand(const BracketBounds& b, int ligand) {
 }
 
 // Runs passes until every sought metal has 1 - low/high < Tolerance (or a high bound not
-// above MachineEpsilon), and so has every iterated ligand in the pass that ends it. A NaN
+// above MachineEpsilon) and every iterated ligand of the pass that ends it has
+// 1 - low/high < kLigandTolerance. A NaN
 // bound or the pass limit ends it as a fault.
 SolveResult RunBracketingIteration(const BracketProblem& problem, const Convergence& conv,
                                    BracketBounds& bounds);

@@ -4,6 +4,8 @@
 
 #include "SolveFixture.h"
 
+#include "calc/BracketingIteration.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -38,7 +40,7 @@ bool LigandsClosed(const long double* low, const long double* high,
                    std::initializer_list<int> ligands, const Convergence& conv) {
     for (int x : ligands) {
         const long double r = high[x] > conv.MachineEpsilon ? low[x] / high[x] : 1;
-        if (!(1 - r < conv.Tolerance))
+        if (!(1 - r < kLigandTolerance))
             return false;
     }
     return true;

@@ -7,15 +7,16 @@
 // (LDBL_EPSILON = 2^-63) bound them.
 //
 // The bracketing iteration ends in a pass whose metal bounds l <= m <= h have
-// 1 - l/h = w < Tolerance and whose iterated ligand bounds have 1 - low/high < Tolerance,
-// the ligand bounds coming from that pass's starting metal bounds l' <= l, h <= h'. With
-// D(m) the ligand's side-reaction sum, free X = (T/D(h') + T/D(l'))/2 and D(l') <= D(free)
-// <= D(h'), so |free X D(free) - T| / T <= (D(h')/D(l') - 1)/2 < Tolerance / (2 (1 -
-// Tolerance)). A sought metal is (l + h)/2 and its binding sum, taken at the mean of the
+// 1 - l/h = w < Tolerance and whose iterated ligand bounds have 1 - low/high <
+// kLigandTolerance, the ligand bounds coming from that pass's starting metal bounds
+// l' <= l, h <= h'. With D(m) the ligand's side-reaction sum, free X = (T/D(h') +
+// T/D(l'))/2 and D(l') <= D(free) <= D(h'), so |free X D(free) - T| / T <= (D(h')/D(l') -
+// 1)/2 < kLigandTolerance / (2 (1 - kLigandTolerance)). A sought metal is (l + h)/2 and its binding sum, taken at the mean of the
 // ligand bounds that gave l and h, is the mean of the two denominators T/l and T/h: the
 // balance is off by (h - l)^2 / (4 l h) = w^2 / (4 (1 - w)) < Tolerance^2 / (4 (1 -
 // Tolerance)).
 
+#include "calc/BracketingIteration.h"
 #include "calc/Mode.h"
 #include "calc/SolutionRecord.h"
 #include "chem/Numeric.h"
@@ -30,8 +31,8 @@ namespace molvex::test {
 
 inline constexpr long double kDirect = 32 * LDBL_EPSILON;
 
-inline long double IteratedLigandBound(const Convergence& c) {
-    return c.Tolerance / (2 * (1 - c.Tolerance)) + kDirect;
+inline long double IteratedLigandBound() {
+    return kLigandTolerance / (2 * (1 - kLigandTolerance)) + kDirect;
 }
 
 inline long double IteratedMetalBound(const Convergence& c) {
@@ -125,7 +126,7 @@ inline ::testing::AssertionResult BalancesHold(const SolutionRecord& r, Mode mod
     const ModeBalances& b = BalancesOf(mode);
     for (int x = 0; x < kLigands; ++x) {
         const long double bound =
-            b.ligand[x] == Held::Direct ? kDirect : IteratedLigandBound(c);
+            b.ligand[x] == Held::Direct ? kDirect : IteratedLigandBound();
         const std::string what = std::string("total ") + kLigandNames[x];
         if (auto ok = Within(what.c_str(), LigandFromFree(r, x), TotalLigand(r, x), bound); !ok)
             return ok;

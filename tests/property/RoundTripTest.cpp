@@ -1,10 +1,11 @@
 // Every mode's solution, its totals fed into mode 1 at the same ionic strength and pH:
 // mode 1 gives back the free concentrations and the complexes of that solution.
 //
-// Mode 1 ends with a bracket around each free metal and each free ligand whose relative
-// width is below the tolerance and which holds the exact solution for the totals it was
-// given, so each free value it reports lies within Tolerance / (2 (1 - Tolerance)) of that
-// solution; a complex, a product of two of them, within twice that. The closed-form modes
+// Mode 1 ends with a bracket around each free metal whose relative width is below the
+// tolerance, and around each free ligand whose width is below kLigandTolerance, each holding
+// the exact solution for the totals it was given; so each free value it reports lies within
+// half its bracket's width of that solution, and a complex, a product of a metal and a
+// ligand, within the sum of the two. The closed-form modes
 // 3, 5 and 6 leave totals that fit their free values to rounding. The iterative modes 2,
 // 4 and 7 leave their given totals fitting only to within the tolerance, and near an
 // equivalence point the free values move by more than that when a total does; their given
@@ -45,10 +46,11 @@ SolutionRecord ModeOneFrom(const SolutionRecord& solved, Mode mode) {
 
 ::testing::AssertionResult GivesBack(const SolutionRecord& one, const SolutionRecord& k, Mode mode,
                                      const Convergence& c) {
-    const long double free = c.Tolerance / (2 * (1 - c.Tolerance)) + kConditioning;
-    if (auto ok = test::Within("free Mg", one.FreeMg, k.FreeMg, free); !ok)
+    const long double metal = c.Tolerance / (2 * (1 - c.Tolerance)) + kConditioning;
+    const long double free = kLigandTolerance / (2 * (1 - kLigandTolerance)) + kConditioning;
+    if (auto ok = test::Within("free Mg", one.FreeMg, k.FreeMg, metal); !ok)
         return ok;
-    if (auto ok = test::Within("free Ca", one.FreeCa, k.FreeCa, free); !ok)
+    if (auto ok = test::Within("free Ca", one.FreeCa, k.FreeCa, metal); !ok)
         return ok;
     for (int x = 0; x < kLigands; ++x) {
         const std::string what = std::string("free ") + test::kLigandNames[x];
@@ -61,7 +63,7 @@ SolutionRecord ModeOneFrom(const SolutionRecord& solved, Mode mode) {
     const test::ModeBalances& b = test::BalancesOf(mode);
     for (int i = 0; i < 4; ++i)
         if (auto ok = test::Within(test::kComplexNames[i], test::ComplexFromFree(one, i, b.complex[i]),
-                                   test::ComplexField(k, i), 2 * free + free * free);
+                                   test::ComplexField(k, i), metal + free + metal * free);
             !ok)
             return ok;
     return ::testing::AssertionSuccess();
