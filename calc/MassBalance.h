@@ -2,6 +2,7 @@
 // The closed-form mass-balance formulas of the solvers, each in the one order of
 // operations that every mode uses.
 
+#include "calc/BracketingIteration.h"
 #include "calc/SolutionRecord.h"
 
 namespace molvex {
@@ -26,6 +27,29 @@ inline long double TotalMetalOf(const SolutionRecord& r, int cation, long double
     return freeMetal * (1 + B[ATP][cation] * r.FreeATP + B[EGTA][cation] * r.FreeEGTA +
                         B[EDTA][cation] * r.FreeEDTA + B[ADP][cation] * r.FreeADP +
                         B[PO4][cation] * r.FreePO4);
+}
+
+// A problem that seeks the free values of the given metals with all five ligands
+// iterated from the record's totals, as modes 1 and 7 do.
+inline BracketProblem EveryLigandIterated(const SolutionRecord& r) {
+    BracketProblem p;
+    p.poly = r.WorkPoly;
+    const long double totals[kLigands] = {r.TotalATP, r.TotalEGTA, r.TotalEDTA, r.TotalADP,
+                                          r.TotalPO4};
+    for (int x = 0; x < kLigands; ++x) {
+        p.iterated[x] = true;
+        p.ligandTotal[x] = totals[x];
+    }
+    return p;
+}
+
+// The five free ligands as the means of their last bounds.
+inline void StoreEveryFreeLigand(SolutionRecord& r, const BracketBounds& b) {
+    r.FreeATP = MeanLigand(b, ATP);
+    r.FreeEGTA = MeanLigand(b, EGTA);
+    r.FreeEDTA = MeanLigand(b, EDTA);
+    r.FreeADP = MeanLigand(b, ADP);
+    r.FreePO4 = MeanLigand(b, PO4);
 }
 
 // MgATP, MgADP, CaATP and CaADP as plain complexes of the free nucleotides.

@@ -7,17 +7,10 @@
 namespace molvex {
 
 SolveResult SolveMode7(SolutionRecord& r, const Convergence& conv) {
-    BracketProblem p;
-    p.poly = r.WorkPoly;
+    BracketProblem p = EveryLigandIterated(r);
     p.sought[0] = true;
     p.metalTotal[0] = r.TotalMg;
     p.metalFixed[1] = r.FreeCa;
-    const long double totals[kLigands] = {r.TotalATP, r.TotalEGTA, r.TotalEDTA, r.TotalADP,
-                                          r.TotalPO4};
-    for (int x = 0; x < kLigands; ++x) {
-        p.iterated[x] = true;
-        p.ligandTotal[x] = totals[x];
-    }
 
     BracketBounds b;
     SolveResult result = RunBracketingIteration(p, conv, b);
@@ -25,11 +18,7 @@ SolveResult SolveMode7(SolutionRecord& r, const Convergence& conv) {
         return result;
 
     r.FreeMg = (b.metalLow[0] + b.metalHigh[0]) / 2;
-    r.FreeATP = MeanLigand(b, ATP);
-    r.FreeEGTA = MeanLigand(b, EGTA);
-    r.FreeEDTA = MeanLigand(b, EDTA);
-    r.FreeADP = MeanLigand(b, ADP);
-    r.FreePO4 = MeanLigand(b, PO4);
+    StoreEveryFreeLigand(r, b);
     r.TotalCa = TotalMetalOf(r, Ca, r.FreeCa);
     StorePlainNucleotideComplexes(r);
     return result;
