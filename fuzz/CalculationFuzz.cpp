@@ -50,7 +50,9 @@ Input Parse(const std::string& bytes) {
     return in;
 }
 
-bool SameValue(long double a, long double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool SameValue(long double a, long double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 bool SameRecord(const SolutionRecord& a, const SolutionRecord& b) {
     for (const auto& f : kRecordFields)
@@ -87,7 +89,8 @@ bool SamePanel(const Panel& a, const Panel& b) {
     for (int i = 0; i < kFieldCount; ++i) {
         const FieldState &x = a.fields[static_cast<std::size_t>(i)],
                          &y = b.fields[static_cast<std::size_t>(i)];
-        if (!SameValue(a.values[static_cast<std::size_t>(i)], b.values[static_cast<std::size_t>(i)]) ||
+        if (!SameValue(a.values[static_cast<std::size_t>(i)],
+                       b.values[static_cast<std::size_t>(i)]) ||
             x.text != y.text || x.enabled != y.enabled || x.readOnly != y.readOnly ||
             x.colour != y.colour)
             return false;
@@ -104,22 +107,38 @@ bool Unchanged(const Session& before, const Session& after) {
 // The record field that a field's text is read into (IO and PH unscaled, PC as pCa).
 long double SolutionRecord::*TargetOf(Field f) {
     switch (f) {
-    case Field::IO: return &SolutionRecord::IonicStrength;
-    case Field::PH: return &SolutionRecord::PH;
-    case Field::TM: return &SolutionRecord::TotalMg;
-    case Field::TC: return &SolutionRecord::TotalCa;
-    case Field::FM: return &SolutionRecord::FreeMg;
-    case Field::PC: return &SolutionRecord::PCa;
-    case Field::FC: return &SolutionRecord::FreeCa;
-    case Field::TT: return &SolutionRecord::TotalATP;
-    case Field::EG: return &SolutionRecord::TotalEGTA;
-    case Field::ED: return &SolutionRecord::TotalEDTA;
-    case Field::TD: return &SolutionRecord::TotalADP;
-    case Field::TP: return &SolutionRecord::TotalPO4;
-    case Field::MT: return &SolutionRecord::MgATP;
-    case Field::CT: return &SolutionRecord::CaATP;
-    case Field::MD: return &SolutionRecord::MgADP;
-    case Field::CD: return &SolutionRecord::CaADP;
+    case Field::IO:
+        return &SolutionRecord::IonicStrength;
+    case Field::PH:
+        return &SolutionRecord::PH;
+    case Field::TM:
+        return &SolutionRecord::TotalMg;
+    case Field::TC:
+        return &SolutionRecord::TotalCa;
+    case Field::FM:
+        return &SolutionRecord::FreeMg;
+    case Field::PC:
+        return &SolutionRecord::PCa;
+    case Field::FC:
+        return &SolutionRecord::FreeCa;
+    case Field::TT:
+        return &SolutionRecord::TotalATP;
+    case Field::EG:
+        return &SolutionRecord::TotalEGTA;
+    case Field::ED:
+        return &SolutionRecord::TotalEDTA;
+    case Field::TD:
+        return &SolutionRecord::TotalADP;
+    case Field::TP:
+        return &SolutionRecord::TotalPO4;
+    case Field::MT:
+        return &SolutionRecord::MgATP;
+    case Field::CT:
+        return &SolutionRecord::CaATP;
+    case Field::MD:
+        return &SolutionRecord::MgADP;
+    case Field::CD:
+        return &SolutionRecord::CaADP;
     }
     return nullptr;
 }

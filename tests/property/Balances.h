@@ -11,10 +11,10 @@
 // kLigandTolerance, the ligand bounds coming from that pass's starting metal bounds
 // l' <= l, h <= h'. With D(m) the ligand's side-reaction sum, free X = (T/D(h') +
 // T/D(l'))/2 and D(l') <= D(free) <= D(h'), so |free X D(free) - T| / T <= (D(h')/D(l') -
-// 1)/2 < kLigandTolerance / (2 (1 - kLigandTolerance)). A sought metal is (l + h)/2 and its binding sum, taken at the mean of the
-// ligand bounds that gave l and h, is the mean of the two denominators T/l and T/h: the
-// balance is off by (h - l)^2 / (4 l h) = w^2 / (4 (1 - w)) < Tolerance^2 / (4 (1 -
-// Tolerance)).
+// 1)/2 < kLigandTolerance / (2 (1 - kLigandTolerance)). A sought metal is (l + h)/2 and its binding
+// sum, taken at the mean of the ligand bounds that gave l and h, is the mean of the two
+// denominators T/l and T/h: the balance is off by (h - l)^2 / (4 l h) = w^2 / (4 (1 - w)) <
+// Tolerance^2 / (4 (1 - Tolerance)).
 
 #include "calc/BracketingIteration.h"
 #include "calc/Mode.h"
@@ -94,8 +94,8 @@ inline long double ComplexFromFree(const SolutionRecord& r, int index, Complex f
     const int cation = index < 2 ? Mg : Ca;
     const int ligand = index % 2 == 0 ? ATP : ADP;
     const long double metal = cation == Mg ? r.FreeMg : r.FreeCa;
-    const long double k = form == Complex::Plain ? r.WorkK[ligand][cation][0]
-                                                 : r.WorkPoly[ligand][cation];
+    const long double k =
+        form == Complex::Plain ? r.WorkK[ligand][cation][0] : r.WorkPoly[ligand][cation];
     return metal * FreeLigand(r, ligand) * k;
 }
 
@@ -105,15 +105,15 @@ inline long double ComplexField(const SolutionRecord& r, int index) {
 }
 
 // |value - expected| within `relative` of |expected| (exactly equal when that is 0).
-inline ::testing::AssertionResult Within(const char* what, long double value,
-                                         long double expected, long double relative) {
+inline ::testing::AssertionResult Within(const char* what, long double value, long double expected,
+                                         long double relative) {
     const long double off = std::fabs(value - expected);
     if (off <= relative * std::fabs(expected))
         return ::testing::AssertionSuccess();
     char text[200];
-    std::snprintf(text, sizeof text, "%s: %.21Lg against %.21Lg, off by %.3Lg relative (bound %.3Lg)",
-                  what, value, expected, expected != 0 ? off / std::fabs(expected) : off,
-                  relative);
+    std::snprintf(text, sizeof text,
+                  "%s: %.21Lg against %.21Lg, off by %.3Lg relative (bound %.3Lg)", what, value,
+                  expected, expected != 0 ? off / std::fabs(expected) : off, relative);
     return ::testing::AssertionFailure() << text;
 }
 
@@ -125,8 +125,7 @@ inline ::testing::AssertionResult BalancesHold(const SolutionRecord& r, Mode mod
                                                const Convergence& c) {
     const ModeBalances& b = BalancesOf(mode);
     for (int x = 0; x < kLigands; ++x) {
-        const long double bound =
-            b.ligand[x] == Held::Direct ? kDirect : IteratedLigandBound();
+        const long double bound = b.ligand[x] == Held::Direct ? kDirect : IteratedLigandBound();
         const std::string what = std::string("total ") + kLigandNames[x];
         if (auto ok = Within(what.c_str(), LigandFromFree(r, x), TotalLigand(r, x), bound); !ok)
             return ok;

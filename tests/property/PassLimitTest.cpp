@@ -45,32 +45,49 @@ TEST_P(SlowestOfTheRange, ClosesWithinThePassLimit) {
     EXPECT_TRUE(test::BalancesHold(s.record, s.panel.mode, s.convergence));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlowestOfTheRange,
-    ::testing::Values(
-        SlowCase{"Mode1CaEGTA",
-                 1,
-                 {{Field::IO, "0"}, {Field::PH, "9"}, {Field::TM, "0"}, {Field::TT, "0"},
-                  {Field::TC, "10"}, {Field::EG, "10"}}},
-        SlowCase{"Mode2CaEGTA",
-                 2,
-                 {{Field::IO, "0"}, {Field::PH, "9"}, {Field::FM, "p9"}, {Field::MT, "0"},
-                  {Field::MD, "0"}, {Field::TC, "10"}, {Field::EG, "10"}}},
-        SlowCase{"Mode4MgEDTA",
-                 4,
-                 {{Field::IO, "0"}, {Field::PH, "9"}, {Field::FC, "p9"}, {Field::CT, "0"},
-                  {Field::CD, "0"}, {Field::TM, "10"}, {Field::ED, "10"}}},
-        SlowCase{"Mode7MgEDTA",
-                 7,
-                 {{Field::IO, "0"}, {Field::PH, "9"}, {Field::FC, "p9"}, {Field::TT, "0"},
-                  {Field::EG, "0"}, {Field::TM, "10"}, {Field::ED, "10"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SlowestOfTheRange,
+                         ::testing::Values(SlowCase{"Mode1CaEGTA",
+                                                    1,
+                                                    {{Field::IO, "0"},
+                                                     {Field::PH, "9"},
+                                                     {Field::TM, "0"},
+                                                     {Field::TT, "0"},
+                                                     {Field::TC, "10"},
+                                                     {Field::EG, "10"}}},
+                                           SlowCase{"Mode2CaEGTA",
+                                                    2,
+                                                    {{Field::IO, "0"},
+                                                     {Field::PH, "9"},
+                                                     {Field::FM, "p9"},
+                                                     {Field::MT, "0"},
+                                                     {Field::MD, "0"},
+                                                     {Field::TC, "10"},
+                                                     {Field::EG, "10"}}},
+                                           SlowCase{"Mode4MgEDTA",
+                                                    4,
+                                                    {{Field::IO, "0"},
+                                                     {Field::PH, "9"},
+                                                     {Field::FC, "p9"},
+                                                     {Field::CT, "0"},
+                                                     {Field::CD, "0"},
+                                                     {Field::TM, "10"},
+                                                     {Field::ED, "10"}}},
+                                           SlowCase{"Mode7MgEDTA",
+                                                    7,
+                                                    {{Field::IO, "0"},
+                                                     {Field::PH, "9"},
+                                                     {Field::FC, "p9"},
+                                                     {Field::TT, "0"},
+                                                     {Field::EG, "0"},
+                                                     {Field::TM, "10"},
+                                                     {Field::ED, "10"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // At 90 M the constants are so large that the bracket of Ca with an equal amount of EGTA
 // would need some 10^40 passes: the limit ends it, and nothing of the session changes.
 TEST(PassLimit, EndsAnIterationBeyondReachWithAFault) {
-    Session s = SessionWith({"", 1, {{Field::TM, "0"}, {Field::TT, "0"}, {Field::TC, "10"},
-                                     {Field::EG, "10"}}});
+    Session s = SessionWith(
+        {"", 1, {{Field::TM, "0"}, {Field::TT, "0"}, {Field::TC, "10"}, {Field::EG, "10"}}});
     ASSERT_EQ(Calculate(s).status, CalculateStatus::Completed);
     const Session before = s;
     SetFieldText(s.panel, Field::IO, "90");
@@ -78,8 +95,8 @@ TEST(PassLimit, EndsAnIterationBeyondReachWithAFault) {
     ASSERT_EQ(outcome.status, CalculateStatus::Faulted);
     EXPECT_EQ(outcome.solve.fault, SolveFault::NoConvergence);
     EXPECT_EQ(outcome.solve.passes, kPassLimit);
-    EXPECT_EQ(outcome.solve.message, "the calculation did not converge after " +
-                                         std::to_string(kPassLimit) + " passes");
+    EXPECT_EQ(outcome.solve.message,
+              "the calculation did not converge after " + std::to_string(kPassLimit) + " passes");
     for (const auto& f : kRecordFields)
         EXPECT_EQ(s.record.*f.member, before.record.*f.member) << f.name;
     EXPECT_EQ(s.panel.values, before.panel.values);

@@ -20,7 +20,7 @@ struct TextForms {
 };
 
 class RandomSolutions {
-public:
+  public:
     explicit RandomSolutions(std::uint64_t seed) : rng_(seed) {}
 
     // A started session in `mode` with a random text in every input field of the mode.
@@ -37,7 +37,7 @@ public:
 
     const TextForms& forms() const { return forms_; }
 
-private:
+  private:
     long double Uniform(long double low, long double high) {
         return std::uniform_real_distribution<long double>(low, high)(rng_);
     }

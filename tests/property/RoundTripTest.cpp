@@ -28,7 +28,9 @@ constexpr int kCasesPerMode = 2000;
 // Rounding of the totals, magnified by how sensitive the free values are to them.
 constexpr long double kConditioning = 1e-10L;
 
-bool Iterative(Mode mode) { return mode == 2 || mode == 4 || mode == 7; }
+bool Iterative(Mode mode) {
+    return mode == 2 || mode == 4 || mode == 7;
+}
 
 SolutionRecord ModeOneFrom(const SolutionRecord& solved, Mode mode) {
     SolutionRecord r = solved;
@@ -54,16 +56,17 @@ SolutionRecord ModeOneFrom(const SolutionRecord& solved, Mode mode) {
         return ok;
     for (int x = 0; x < kLigands; ++x) {
         const std::string what = std::string("free ") + test::kLigandNames[x];
-        if (auto ok = test::Within(what.c_str(), test::FreeLigand(one, x),
-                                   test::FreeLigand(k, x), free);
+        if (auto ok =
+                test::Within(what.c_str(), test::FreeLigand(one, x), test::FreeLigand(k, x), free);
             !ok)
             return ok;
     }
     // Mode 1's complexes in the form that the mode computed or was given.
     const test::ModeBalances& b = test::BalancesOf(mode);
     for (int i = 0; i < 4; ++i)
-        if (auto ok = test::Within(test::kComplexNames[i], test::ComplexFromFree(one, i, b.complex[i]),
-                                   test::ComplexField(k, i), metal + free + metal * free);
+        if (auto ok =
+                test::Within(test::kComplexNames[i], test::ComplexFromFree(one, i, b.complex[i]),
+                             test::ComplexField(k, i), metal + free + metal * free);
             !ok)
             return ok;
     return ::testing::AssertionSuccess();
