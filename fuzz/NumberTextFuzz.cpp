@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <regex>
 #include <string>
 
@@ -79,8 +80,9 @@ void CheckNumber(const std::string& text) {
     if (shown.find('E') == std::string::npos) // fixed: 3 decimals, rounded
         Check(std::fabs(y - x) <= 0.0005L * (1 + 1e-15L) + std::fabs(x) * 1e-17L,
               "FormatReal's fixed form is the number rounded to 3 decimals", text);
-    else // the short exponent form keeps two digits, cut
-        Check(std::fabs(y - x) < 0.1L * std::fabs(x),
+    else // the short exponent form keeps two digits, cut (and a denormal its grid)
+        Check(std::fabs(y - x) <=
+                  std::fabs(x) / 10 + std::numeric_limits<long double>::denorm_min(),
               "FormatReal's exponent form keeps the first two digits", text);
 }
 
