@@ -6,6 +6,7 @@
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
 #include "report/Report.h"
+#include "SessionState.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,8 @@ Session CalculatedIn(Mode mode) {
 }
 
 void ExpectNothingChanged(const Session& before, const Session& after) {
-    for (const auto& f : kRecordFields)
-        EXPECT_EQ(after.record.*f.member, before.record.*f.member) << f.name;
     EXPECT_TRUE(after.record.HasResults);
-    for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j) {
-            EXPECT_EQ(after.record.WorkPoly[i][j], before.record.WorkPoly[i][j]);
-            EXPECT_EQ(after.table.BindingPoly[i][j], before.table.BindingPoly[i][j]);
-            for (int k = 0; k < kSteps; ++k) {
-                EXPECT_EQ(after.table.LogK[i][j][k], before.table.LogK[i][j][k]);
-                EXPECT_EQ(after.table.CondK[i][j][k], before.table.CondK[i][j][k]);
-            }
-        }
-    EXPECT_EQ(after.panel.values, before.panel.values);
-    EXPECT_EQ(after.display.text, before.display.text);
+    test::ExpectSameState(before, after);
 }
 
 constexpr const char* kConcentrationRule =

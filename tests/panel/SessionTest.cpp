@@ -1,6 +1,8 @@
 // The commands of the main window on the panel model: Calculate, Results, Freshen,
 // rejected fields and faults.
 
+#include "SessionState.h"
+
 #include "panel/Session.h"
 
 #include <gtest/gtest.h>
@@ -8,25 +10,7 @@
 namespace molvex {
 namespace {
 
-// Everything a command may change, compared value by value.
-void ExpectSameState(const Session& a, const Session& b) {
-    for (const auto& f : kRecordFields)
-        EXPECT_EQ(a.record.*f.member, b.record.*f.member) << f.name;
-    EXPECT_EQ(a.record.HasResults, b.record.HasResults);
-    EXPECT_EQ(a.record.InputsValid, b.record.InputsValid);
-    for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j) {
-            EXPECT_EQ(a.record.WorkPoly[i][j], b.record.WorkPoly[i][j]);
-            EXPECT_EQ(a.table.BindingPoly[i][j], b.table.BindingPoly[i][j]);
-            for (int k = 0; k < kSteps; ++k) {
-                EXPECT_EQ(a.record.WorkK[i][j][k], b.record.WorkK[i][j][k]);
-                EXPECT_EQ(a.table.LogK[i][j][k], b.table.LogK[i][j][k]);
-                EXPECT_EQ(a.table.CondK[i][j][k], b.table.CondK[i][j][k]);
-            }
-        }
-    EXPECT_EQ(a.panel.values, b.panel.values);
-    EXPECT_EQ(a.display.text, b.display.text);
-}
+using test::ExpectSameState;
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -114,7 +98,7 @@ TEST_P(RejectedField, NamesTheFieldAndChangesNothing) {
     EXPECT_EQ(outcome.rejected->field, c.field);
     EXPECT_EQ(outcome.rejected->Describe(), c.message);
     EXPECT_EQ(s.panel.focus, c.focus);
-    ExpectSameState(s, before);
+    ExpectSameState(before, s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +176,7 @@ TEST_P(CalculationFault, NamesTheCauseAndChangesNothing) {
     const CalculateOutcome outcome = Calculate(s);
     ASSERT_EQ(outcome.status, CalculateStatus::Faulted);
     EXPECT_EQ(outcome.solve.message, c.message);
-    ExpectSameState(s, before);
+    ExpectSameState(before, s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
