@@ -38,7 +38,6 @@ Kernel Gather(const BracketProblem& p) {
     return k;
 }
 
-
 // One pass's ligand bounds from the given metal bounds.
 inline void LigandBounds(const Kernel& k, const long double* low, const long double* high,
                          long double* ligandLow, long double* ligandHigh) {
@@ -69,9 +68,9 @@ bool LigandBracketsClosed(const Kernel& k, const Convergence& conv, const long d
 // they converged; low and high hold the final bounds, before the bounds with which the
 // last pass began.
 template <int Sought>
-bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv,
-               long double* low, long double* high, long double* lowBefore,
-               long double* highBefore, long& passes, bool& nan) {
+bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv, long double* low,
+               long double* high, long double* lowBefore, long double* highBefore, long& passes,
+               bool& nan) {
     for (;;) {
         ++passes;
         lowBefore[0] = low[0];
@@ -84,8 +83,7 @@ bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv
         for (int i = 0; i < k.n; ++i) {
             const long double lo =
                 k.total[i] / (k.A[i] + k.B[0][i] * high[0] + k.B[1][i] * high[1]);
-            const long double hi =
-                k.total[i] / (k.A[i] + k.B[0][i] * low[0] + k.B[1][i] * low[1]);
+            const long double hi = k.total[i] / (k.A[i] + k.B[0][i] * low[0] + k.B[1][i] * low[1]);
             for (int m = 0; m < 2; ++m) {
                 if (!((Sought >> m) & 1))
                     continue;
@@ -153,8 +151,8 @@ SolveResult RunBracketingIteration(const BracketProblem& p, const Convergence& c
 
     if (nan) {
         result.fault = SolveFault::InvalidOperation;
-        result.message = "the iteration met an undefined value (NaN) in pass " +
-                         std::to_string(result.passes);
+        result.message =
+            "the iteration met an undefined value (NaN) in pass " + std::to_string(result.passes);
     } else if (!converged) {
         result.fault = SolveFault::NoConvergence;
         result.message =

@@ -4,7 +4,9 @@
 
 namespace molvex {
 
-void ClearFloatingPointFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFloatingPointFaults() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 bool FloatingPointFaultRaised() {
     return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0;

@@ -24,9 +24,9 @@ inline long double TotalLigandOf(const SolutionRecord& r, int ligand, long doubl
 // Free metal x (1 + every ligand's binding of it), ligands in index order.
 inline long double TotalMetalOf(const SolutionRecord& r, int cation, long double freeMetal) {
     const auto& B = r.WorkPoly;
-    return freeMetal * (1 + B[ATP][cation] * r.FreeATP + B[EGTA][cation] * r.FreeEGTA +
-                        B[EDTA][cation] * r.FreeEDTA + B[ADP][cation] * r.FreeADP +
-                        B[PO4][cation] * r.FreePO4);
+    return freeMetal *
+           (1 + B[ATP][cation] * r.FreeATP + B[EGTA][cation] * r.FreeEGTA +
+            B[EDTA][cation] * r.FreeEDTA + B[ADP][cation] * r.FreeADP + B[PO4][cation] * r.FreePO4);
 }
 
 // A problem that seeks the free values of the given metals with all five ligands

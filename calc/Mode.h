@@ -22,7 +22,9 @@ inline constexpr std::string_view kModeCaptions[7] = {
     "Control free Ca++.",
 };
 
-inline bool IsValidMode(int mode) { return mode >= kFirstMode && mode <= kLastMode; }
+inline bool IsValidMode(int mode) {
+    return mode >= kFirstMode && mode <= kLastMode;
+}
 
 inline std::string_view ModeCaption(Mode mode) {
     return IsValidMode(mode) ? kModeCaptions[mode - 1] : std::string_view{};

@@ -66,9 +66,9 @@ SolveResult SolveNucleotideControl(SolutionRecord& r, const Convergence& conv, i
     r.FreeEDTA = MeanLigand(b, EDTA);
     r.FreePO4 = MeanLigand(b, PO4);
 
-    g.total = g.free * (1 + B[ATP][given] * r.FreeATP + B[EGTA][given] * r.FreeEGTA +
-                        B[EDTA][given] * r.FreeEDTA + B[ADP][given] * r.FreeADP +
-                        B[PO4][given] * r.FreePO4);
+    g.total = g.free *
+              (1 + B[ATP][given] * r.FreeATP + B[EGTA][given] * r.FreeEGTA +
+               B[EDTA][given] * r.FreeEDTA + B[ADP][given] * r.FreeADP + B[PO4][given] * r.FreePO4);
     r.TotalATP = r.FreeATP * (B[ATP][H] + r.FreeMg * B[ATP][Mg] + r.FreeCa * B[ATP][Ca]);
     r.TotalADP = r.FreeADP * (B[ADP][H] + r.FreeMg * B[ADP][Mg] + r.FreeCa * B[ADP][Ca]);
     // The whole binding coefficient: these hold the protonated complexes too.

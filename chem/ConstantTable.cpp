@@ -18,17 +18,19 @@ struct DefaultConstant {
 };
 
 constexpr DefaultConstant kDefaults[] = {
-    {ATP, H, 1, 6.5L},     {ATP, H, 2, 4.05L},    {ATP, Mg, 1, 4.0L},    {ATP, Mg, 2, 2.0L},
-    {ATP, Ca, 1, 3.6L},    {ATP, Ca, 2, 1.8L},    {EGTA, H, 1, 9.46L},   {EGTA, H, 2, 8.85L},
-    {EGTA, H, 3, 2.65L},   {EGTA, H, 4, 2.0L},    {EGTA, Mg, 1, 5.2L},   {EGTA, Mg, 2, 3.4L},
-    {EGTA, Ca, 1, 10.97L}, {EGTA, Ca, 2, 5.3L},   {EDTA, H, 1, 10.26L},  {EDTA, H, 2, 6.16L},
-    {EDTA, H, 3, 2.67L},   {EDTA, H, 4, 1.99L},   {EDTA, Mg, 1, 8.69L},  {EDTA, Mg, 2, 2.28L},
-    {EDTA, Ca, 1, 10.59L}, {EDTA, Ca, 2, 3.51L},  {ADP, H, 1, 6.44L},    {ADP, H, 2, 3.93L},
-    {ADP, Mg, 1, 3.17L},   {ADP, Mg, 2, 1.64L},   {ADP, Ca, 1, 2.86L},   {ADP, Ca, 2, 1.58L},
+    {ATP, H, 1, 6.5L},     {ATP, H, 2, 4.05L},   {ATP, Mg, 1, 4.0L},   {ATP, Mg, 2, 2.0L},
+    {ATP, Ca, 1, 3.6L},    {ATP, Ca, 2, 1.8L},   {EGTA, H, 1, 9.46L},  {EGTA, H, 2, 8.85L},
+    {EGTA, H, 3, 2.65L},   {EGTA, H, 4, 2.0L},   {EGTA, Mg, 1, 5.2L},  {EGTA, Mg, 2, 3.4L},
+    {EGTA, Ca, 1, 10.97L}, {EGTA, Ca, 2, 5.3L},  {EDTA, H, 1, 10.26L}, {EDTA, H, 2, 6.16L},
+    {EDTA, H, 3, 2.67L},   {EDTA, H, 4, 1.99L},  {EDTA, Mg, 1, 8.69L}, {EDTA, Mg, 2, 2.28L},
+    {EDTA, Ca, 1, 10.59L}, {EDTA, Ca, 2, 3.51L}, {ADP, H, 1, 6.44L},   {ADP, H, 2, 3.93L},
+    {ADP, Mg, 1, 3.17L},   {ADP, Mg, 2, 1.64L},  {ADP, Ca, 1, 2.86L},  {ADP, Ca, 2, 1.58L},
 };
 
 // Charge of the fully deprotonated ligand less one: the highest charge step m.
-int HighestChargeStep(int ligand) { return (ligand == ADP || ligand == PO4) ? 3 : 4; }
+int HighestChargeStep(int ligand) {
+    return (ligand == ADP || ligand == PO4) ? 3 : 4;
+}
 
 } // namespace
 
@@ -79,8 +81,8 @@ void ConvertAtPH(ConstantTable& table, long double pH) {
                 table.CondK[i][j][k] = table.RefLogK[i][j][k];
                 if (!IsPresent(table, i, j, k + 1))
                     continue;
-                table.CondK[i][j][k] = (j == H) ? Pow10(table.LogK[i][j][k] - pH)
-                                                : Pow10(table.LogK[i][j][k]);
+                table.CondK[i][j][k] =
+                    (j == H) ? Pow10(table.LogK[i][j][k] - pH) : Pow10(table.LogK[i][j][k]);
             }
 
     for (int i = 0; i < kLigands; ++i) {

@@ -30,7 +30,7 @@ void ConvertAtPH(ConstantTable& table, long double pH);
 
 // Row captions of the binding-constants grid, row = 3 * ligand + cation.
 inline constexpr const char* kConstantRowCaptions[kLigands * kCations] = {
-    "ATP -H",  "ATP -Mg",  "ATP -Ca",  "EGTA-H", "EGTA-Mg", "EGTA-Ca", "EDTA-H", "EDTA-Mg",
-    "EDTA-Ca", "ADP -H",   "ADP -Mg",  "ADP -Ca", "PO4 -H", "PO4 -Mg", "PO4 -Ca"};
+    "ATP -H",  "ATP -Mg", "ATP -Ca", "EGTA-H",  "EGTA-Mg", "EGTA-Ca", "EDTA-H", "EDTA-Mg",
+    "EDTA-Ca", "ADP -H",  "ADP -Mg", "ADP -Ca", "PO4 -H",  "PO4 -Mg", "PO4 -Ca"};
 
 } // namespace molvex

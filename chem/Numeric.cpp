@@ -4,9 +4,13 @@
 
 namespace molvex {
 
-long double Pow10(long double x) { return std::exp(x * kLn10); }
+long double Pow10(long double x) {
+    return std::exp(x * kLn10);
+}
 
-long double Log10(long double x) { return std::log(x) / kLn10; }
+long double Log10(long double x) {
+    return std::log(x) / kLn10;
+}
 
 long double ComputeEpsilon() {
     // volatile keeps every comparison at the width of the stored type.

@@ -46,9 +46,8 @@ void TypeAssignments(Session& session, const std::vector<std::string>& assignmen
             throw BadInput{"unknown field code \"" + code +
                            "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
         if (!IsEditable(session.panel[*field]))
-            throw BadInput{code + " is not an input in mode " +
-                           std::to_string(session.panel.mode) + " (inputs: " +
-                           InputList(session.panel) + ")"};
+            throw BadInput{code + " is not an input in mode " + std::to_string(session.panel.mode) +
+                           " (inputs: " + InputList(session.panel) + ")"};
         SetFieldText(session.panel, *field, a.substr(eq + 1));
     }
 }

@@ -29,7 +29,7 @@ struct FieldInfo {
     std::string_view name; // the label to the left of the edit
     std::string_view unit; // the label to the right, empty for pH and pCa
     FieldKind kind;
-    int row, column; // place in the "Edit values" grid, from 0
+    int row, column;     // place in the "Edit values" grid, from 0
     unsigned inputModes; // bit m set: an input in mode m
 };
 
@@ -61,9 +61,13 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields = {{
     {Field::CD, "CD", "CaADP", "(mM)", FieldKind::Concentration, 3, 1, Modes({4, 5})},
 }};
 
-inline const FieldInfo& InfoOf(Field f) { return kFields[static_cast<int>(f)]; }
+inline const FieldInfo& InfoOf(Field f) {
+    return kFields[static_cast<int>(f)];
+}
 
-inline bool IsInputIn(Field f, Mode mode) { return (InfoOf(f).inputModes >> mode) & 1u; }
+inline bool IsInputIn(Field f, Mode mode) {
+    return (InfoOf(f).inputModes >> mode) & 1u;
+}
 
 // The order in which the panel writes its fields.
 inline constexpr std::array<Field, kFieldCount> kRefreshOrder = {

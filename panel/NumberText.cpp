@@ -12,7 +12,9 @@ namespace molvex {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A "C" locale of our own, so that "." is the separator whatever the program's locale.
 locale_t CLocale() {

@@ -33,7 +33,9 @@ constexpr long double kDefaults[kFieldCount][7] = {
     /* CD */ {kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 0},
 };
 
-std::string PanelText(long double value) { return FormatReal(value, 5, 3); }
+std::string PanelText(long double value) {
+    return FormatReal(value, 5, 3);
+}
 
 void ShowValueField(Panel& panel, Field f, long double value) {
     FieldState& s = panel[f];
@@ -133,10 +135,10 @@ void RadioGroup1Click(Panel& panel, Mode mode, bool hasResults) {
 }
 
 void StoreResultsToPanel(const SolutionRecord& r, PanelValues& v) {
-    const long double values[kFieldCount] = {
-        r.IonicStrength, r.PH,       r.TotalMg,  r.TotalCa,   r.FreeMg, r.PCa,
-        r.FreeCa,        r.TotalATP, r.TotalEGTA, r.TotalEDTA, r.TotalADP, r.TotalPO4,
-        r.MgATP,         r.CaATP,    r.MgADP,    r.CaADP};
+    const long double values[kFieldCount] = {r.IonicStrength, r.PH,        r.TotalMg,  r.TotalCa,
+                                             r.FreeMg,        r.PCa,       r.FreeCa,   r.TotalATP,
+                                             r.TotalEGTA,     r.TotalEDTA, r.TotalADP, r.TotalPO4,
+                                             r.MgATP,         r.CaATP,     r.MgADP,    r.CaADP};
     std::copy(values, values + kFieldCount, v.begin());
 }
 

@@ -38,7 +38,9 @@ struct Panel {
 };
 
 // A field the user can type into: enabled and not read-only.
-inline bool IsEditable(const FieldState& f) { return f.enabled && !f.readOnly; }
+inline bool IsEditable(const FieldState& f) {
+    return f.enabled && !f.readOnly;
+}
 
 // Overwrites the entries that the panel's mode has defaults for.
 void SetModeDefaults(PanelValues& values, Mode mode);

@@ -43,20 +43,34 @@ ReadError Rejected(const Panel& panel, Field f, std::string reason) {
 
 long double SolutionRecord::*TargetOf(Field f) {
     switch (f) {
-    case Field::EG: return &SolutionRecord::TotalEGTA;
-    case Field::ED: return &SolutionRecord::TotalEDTA;
-    case Field::TM: return &SolutionRecord::TotalMg;
-    case Field::TC: return &SolutionRecord::TotalCa;
-    case Field::TT: return &SolutionRecord::TotalATP;
-    case Field::MT: return &SolutionRecord::MgATP;
-    case Field::MD: return &SolutionRecord::MgADP;
-    case Field::FM: return &SolutionRecord::FreeMg;
-    case Field::CT: return &SolutionRecord::CaATP;
-    case Field::CD: return &SolutionRecord::CaADP;
-    case Field::FC: return &SolutionRecord::FreeCa;
-    case Field::TD: return &SolutionRecord::TotalADP;
-    case Field::TP: return &SolutionRecord::TotalPO4;
-    default: return nullptr;
+    case Field::EG:
+        return &SolutionRecord::TotalEGTA;
+    case Field::ED:
+        return &SolutionRecord::TotalEDTA;
+    case Field::TM:
+        return &SolutionRecord::TotalMg;
+    case Field::TC:
+        return &SolutionRecord::TotalCa;
+    case Field::TT:
+        return &SolutionRecord::TotalATP;
+    case Field::MT:
+        return &SolutionRecord::MgATP;
+    case Field::MD:
+        return &SolutionRecord::MgADP;
+    case Field::FM:
+        return &SolutionRecord::FreeMg;
+    case Field::CT:
+        return &SolutionRecord::CaATP;
+    case Field::CD:
+        return &SolutionRecord::CaADP;
+    case Field::FC:
+        return &SolutionRecord::FreeCa;
+    case Field::TD:
+        return &SolutionRecord::TotalADP;
+    case Field::TP:
+        return &SolutionRecord::TotalPO4;
+    default:
+        return nullptr;
     }
 }
 
@@ -65,8 +79,8 @@ std::optional<ReadError> ReadConcentration(const Panel& panel, Field f, long dou
     if (!c.number.ok())
         return Rejected(panel, f, ReasonFor(f, c.number.failure));
     if (c.number.value < 0)
-        return Rejected(panel, f, std::string("the number must not be below 0: ") +
-                                      kConcentrationForm);
+        return Rejected(panel, f,
+                        std::string("the number must not be below 0: ") + kConcentrationForm);
     target = c.molar();
     return std::nullopt;
 }

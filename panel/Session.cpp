@@ -108,6 +108,8 @@ void Freshen(Session& s) {
     s.panel.focus = Field::IO;
 }
 
-void SelectMode(Session& s, Mode mode) { RadioGroup1Click(s.panel, mode, s.record.HasResults); }
+void SelectMode(Session& s, Mode mode) {
+    RadioGroup1Click(s.panel, mode, s.record.HasResults);
+}
 
 } // namespace molvex

@@ -32,7 +32,7 @@ enum class CalculateStatus { Completed, Rejected, Faulted };
 struct CalculateOutcome {
     CalculateStatus status = CalculateStatus::Completed;
     std::optional<ReadError> rejected; // when Rejected
-    SolveResult solve;                  // passes; the fault when Faulted
+    SolveResult solve;                 // passes; the fault when Faulted
 };
 
 // Reads the fields, solves and appends the report. A rejected field or a fault leaves

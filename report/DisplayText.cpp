@@ -7,7 +7,9 @@ void AddToDisplay(DisplayText& display, std::string_view text) {
     display.text += "\r\n";
 }
 
-void ClearDisplay(DisplayText& display) { display.text.clear(); }
+void ClearDisplay(DisplayText& display) {
+    display.text.clear();
+}
 
 std::vector<std::string> DisplayLines(const DisplayText& display) {
     std::vector<std::string> lines;

@@ -35,7 +35,9 @@ void AddText(DisplayText& display, std::string text) {
     AddToDisplay(display, text);
 }
 
-std::string FC(long double x) { return FormatConcentration(x); }
+std::string FC(long double x) {
+    return FormatConcentration(x);
+}
 
 // "total Mg  = ...<TAB>free Mg++ = ... (pMg = ...)", or an empty line after it when
 // the free metal is not above 0.
@@ -63,8 +65,8 @@ void WriteBlock(DisplayText& display, const LigandBlock& b, bool fourComplexes) 
         first += kCrLf + std::string(b.labels[2]) + FC(b.values[2]) + kTab + b.labels[3] +
                  FC(b.values[3]);
     AddText(display, first);
-    AddText(display, b.labels[4] + FC(b.values[4]) + kTab + b.labels[5] + FC(b.values[5]) +
-                         kTab + b.labels[6] + FC(b.values[6]));
+    AddText(display, b.labels[4] + FC(b.values[4]) + kTab + b.labels[5] + FC(b.values[5]) + kTab +
+                         b.labels[6] + FC(b.values[6]));
 }
 
 } // namespace
@@ -116,11 +118,11 @@ void WriteReport(DisplayText& display, const SolutionRecord& r) {
                     {r.MgADP, r.CaADP, r.MgHADP, r.CaHADP, r.FreeADP, r.HADP, r.H2ADP}},
                    true);
     if (r.TotalPO4 > 0)
-        WriteBlock(display,
-                   {{"MgHPO4    =", "CaHPO4    =", "", "", "PO4(3-)   =", "HPO4(2-)  =",
-                     "H2PO4(-)  ="},
-                    {r.MgHPO4, r.CaHPO4, 0, 0, r.FreePO4, r.HPO4, r.H2PO4}},
-                   false);
+        WriteBlock(
+            display,
+            {{"MgHPO4    =", "CaHPO4    =", "", "", "PO4(3-)   =", "HPO4(2-)  =", "H2PO4(-)  ="},
+             {r.MgHPO4, r.CaHPO4, 0, 0, r.FreePO4, r.HPO4, r.H2PO4}},
+            false);
 
     AddText(display, "Ionic strength >= " + FC(EstimateIonicStrength(r)) + " + [KCl] + " +
                          FC(EstimateTrisTerm(r)) + " (assuming [Tris] = 20 mM)");

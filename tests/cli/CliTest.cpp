@@ -55,8 +55,8 @@ TEST_P(GoldenReport, DefaultsOfTheModeGiveTheRecordedReport) {
     const int mode = GetParam();
     const CliRun run = RunProgram("--mode " + std::to_string(mode));
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, ReadFile(std::string(MOLVEX_GOLDEN_DIR) + "/mode" + std::to_string(mode) +
-                                ".txt"));
+    EXPECT_EQ(run.out,
+              ReadFile(std::string(MOLVEX_GOLDEN_DIR) + "/mode" + std::to_string(mode) + ".txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GoldenReport, ::testing::Range(1, 8));
@@ -132,31 +132,49 @@ TEST_P(CliError, OneLineOnStderrAndNothingOnStdout) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliError,
     ::testing::Values(
-        BadArgs{"NotAnInput", {"--mode", "2", "TT=1"}, 2,
+        BadArgs{"NotAnInput",
+                {"--mode", "2", "TT=1"},
+                2,
                 "molvex-cli: TT is not an input in mode 2 (inputs: IO PH EG ED TC MT MD FM TP)"},
-        BadArgs{"ReadOnlyPCa", {"--mode", "4", "PC=3"}, 2,
+        BadArgs{"ReadOnlyPCa",
+                {"--mode", "4", "PC=3"},
+                2,
                 "molvex-cli: PC is not an input in mode 4 (inputs: IO PH EG ED TM CT CD FC TP)"},
-        BadArgs{"Unreadable", {"--mode", "2", "FM=1,5"}, 2,
+        BadArgs{"Unreadable",
+                {"--mode", "2", "FM=1,5"},
+                2,
                 "molvex-cli: cannot read FM=\"1,5\": give mM, or p and the negative log10 of "
                 "the molar concentration"},
-        BadArgs{"UnknownCode", {"XX=1"}, 2,
+        BadArgs{"UnknownCode",
+                {"XX=1"},
+                2,
                 "molvex-cli: unknown field code \"XX\" (codes: IO PH TM TC FM PC FC TT EG ED TD "
                 "TP MT CT MD CD)"},
-        BadArgs{"NoEquals", {"TM"}, 2,
+        BadArgs{"NoEquals",
+                {"TM"},
+                2,
                 "molvex-cli: expected CODE=TEXT, got \"TM\" (codes: IO PH TM TC FM PC FC TT EG "
                 "ED TD TP MT CT MD CD)"},
-        BadArgs{"ModeTooHigh", {"--mode", "8"}, 2,
-                "molvex-cli: --mode 8 is not a mode (give 1 to 7)"},
+        BadArgs{
+            "ModeTooHigh", {"--mode", "8"}, 2, "molvex-cli: --mode 8 is not a mode (give 1 to 7)"},
         BadArgs{"ModeZero", {"--mode", "0"}, 2, "molvex-cli: --mode 0 is not a mode (give 1 to 7)"},
-        BadArgs{"ConstantsBadIO", {"--constants", "IO=-1"}, 2,
+        BadArgs{"ConstantsBadIO",
+                {"--constants", "IO=-1"},
+                2,
                 "molvex-cli: cannot read IO=\"-1\": give the ionic strength in M, a number not "
                 "below 0"},
-        BadArgs{"ConstantsOtherField", {"--constants", "TM=1"}, 2,
+        BadArgs{"ConstantsOtherField",
+                {"--constants", "TM=1"},
+                2,
                 "molvex-cli: --constants takes only IO=TEXT, got \"TM=1\""},
         BadArgs{"ReferenceAlone", {"--reference"}, 2, "molvex-cli: --reference needs --constants"},
-        BadArgs{"Fault", {"--mode", "2", "FM=0"}, 3,
+        BadArgs{"Fault",
+                {"--mode", "2", "FM=0"},
+                3,
                 "molvex-cli: the calculation failed: free Mg++ must be greater than 0 in mode 2"},
-        BadArgs{"ConstantsOverflow", {"IO=1e300"}, 3,
+        BadArgs{"ConstantsOverflow",
+                {"IO=1e300"},
+                3,
                 "molvex-cli: the calculation failed: floating-point overflow during the "
                 "conversion of the binding constants at ionic strength  1.0E+300 M and pH  8.00"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,11 +2,11 @@
 // a rejected text or a fault names the field or the cause and the rule, and changes
 // nothing; extreme values that the rules allow are calculated.
 
+#include "SessionState.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
 #include "report/Report.h"
-#include "SessionState.h"
 
 #include <gtest/gtest.h>
 

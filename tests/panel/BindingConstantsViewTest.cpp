@@ -6,7 +6,7 @@ namespace molvex {
 namespace {
 
 class BindingConstantsViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartSession(s); }
     Session s;
 };
@@ -27,8 +27,8 @@ TEST_F(BindingConstantsViewTest, ReferenceViewShowsAbsentEntriesAsZero) {
     EXPECT_EQ(view->texts[ATP][H][0], "     6.500");
     EXPECT_EQ(view->texts[PO4][H][0], "    11.652");
     EXPECT_EQ(view->texts[PO4][Mg][1], "     2.079");
-    for (const std::string* absent : {&view->texts[ATP][H][2], &view->texts[PO4][Mg][0],
-                                      &view->texts[EGTA][Ca][3]})
+    for (const std::string* absent :
+         {&view->texts[ATP][H][2], &view->texts[PO4][Mg][0], &view->texts[EGTA][Ca][3]})
         EXPECT_EQ(*absent, "         0");
 }
 

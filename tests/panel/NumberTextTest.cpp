@@ -27,23 +27,23 @@ TEST_P(PlainNumber, AcceptsExactlyTheFieldSyntax) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlainNumber,
-    ::testing::Values(PlainCase{"Integer", "3", true, 3}, PlainCase{"Decimal", "2.5", true, 2.5L},
-                      PlainCase{"LeadingBlanks", "   8.0", true, 8},
-                      PlainCase{"PlusSign", "+1", true, 1}, PlainCase{"MinusSign", "-0.1", true, -0.1L},
-                      PlainCase{"PointFirst", ".5", true, 0.5L}, PlainCase{"PointLast", "5.", true, 5},
-                      PlainCase{"LonePoint", ".", true, 0}, PlainCase{"SignedLonePoint", "-.", true, 0},
-                      PlainCase{"Exponent", "1e3", true, 1000}, PlainCase{"UpperExponent", "2.5E-3", true, 2.5e-3L},
-                      PlainCase{"SignedExponent", "1e+2", true, 100},
-                      PlainCase{"UnderflowReadsAsZero", "1e-99999", true, 0},
-                      PlainCase{"Empty", "", false, 0}, PlainCase{"BlanksOnly", "   ", false, 0},
-                      PlainCase{"SignAlone", "-", false, 0}, PlainCase{"Comma", "2,5", false, 0},
-                      PlainCase{"TrailingBlank", "3 ", false, 0}, PlainCase{"TwoPoints", "1.2.3", false, 0},
-                      PlainCase{"ExponentWithoutDigits", "1e", false, 0},
-                      PlainCase{"ExponentSignOnly", "1e+", false, 0},
-                      PlainCase{"ExponentAlone", "e5", false, 0}, PlainCase{"TwoSigns", "+-1", false, 0},
-                      PlainCase{"Overflow", "1e99999", false, 0}, PlainCase{"Letters", "abc", false, 0},
-                      PlainCase{"Hex", "0x10", false, 0}, PlainCase{"Infinity", "inf", false, 0},
-                      PlainCase{"Tab", "\t1", false, 0}),
+    ::testing::Values(
+        PlainCase{"Integer", "3", true, 3}, PlainCase{"Decimal", "2.5", true, 2.5L},
+        PlainCase{"LeadingBlanks", "   8.0", true, 8}, PlainCase{"PlusSign", "+1", true, 1},
+        PlainCase{"MinusSign", "-0.1", true, -0.1L}, PlainCase{"PointFirst", ".5", true, 0.5L},
+        PlainCase{"PointLast", "5.", true, 5}, PlainCase{"LonePoint", ".", true, 0},
+        PlainCase{"SignedLonePoint", "-.", true, 0}, PlainCase{"Exponent", "1e3", true, 1000},
+        PlainCase{"UpperExponent", "2.5E-3", true, 2.5e-3L},
+        PlainCase{"SignedExponent", "1e+2", true, 100},
+        PlainCase{"UnderflowReadsAsZero", "1e-99999", true, 0}, PlainCase{"Empty", "", false, 0},
+        PlainCase{"BlanksOnly", "   ", false, 0}, PlainCase{"SignAlone", "-", false, 0},
+        PlainCase{"Comma", "2,5", false, 0}, PlainCase{"TrailingBlank", "3 ", false, 0},
+        PlainCase{"TwoPoints", "1.2.3", false, 0},
+        PlainCase{"ExponentWithoutDigits", "1e", false, 0},
+        PlainCase{"ExponentSignOnly", "1e+", false, 0}, PlainCase{"ExponentAlone", "e5", false, 0},
+        PlainCase{"TwoSigns", "+-1", false, 0}, PlainCase{"Overflow", "1e99999", false, 0},
+        PlainCase{"Letters", "abc", false, 0}, PlainCase{"Hex", "0x10", false, 0},
+        PlainCase{"Infinity", "inf", false, 0}, PlainCase{"Tab", "\t1", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlainNumber, TellsOverflowAndOverlongTextApart) {
@@ -72,17 +72,17 @@ TEST_P(Concentration, ReadsMillimolarAndTheLogarithmicForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Concentration,
-    ::testing::Values(ConcentrationCase{"Millimolar", "1", true, 0.001L},
-                      ConcentrationCase{"PForm", "p3", true, 0.001L},
-                      ConcentrationCase{"Zero", "0", true, 0}, ConcentrationCase{"PZero", "p0", true, 1},
-                      ConcentrationCase{"PThenBlank", "p 3", true, 0.001L},
-                      ConcentrationCase{"UpperP", "P3", false, 0},
-                      ConcentrationCase{"BlankThenP", " p3", false, 0},
-                      ConcentrationCase{"PAlone", "p", false, 0},
-                      ConcentrationCase{"DoubleP", "pp3", false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Concentration,
+                         ::testing::Values(ConcentrationCase{"Millimolar", "1", true, 0.001L},
+                                           ConcentrationCase{"PForm", "p3", true, 0.001L},
+                                           ConcentrationCase{"Zero", "0", true, 0},
+                                           ConcentrationCase{"PZero", "p0", true, 1},
+                                           ConcentrationCase{"PThenBlank", "p 3", true, 0.001L},
+                                           ConcentrationCase{"UpperP", "P3", false, 0},
+                                           ConcentrationCase{"BlankThenP", " p3", false, 0},
+                                           ConcentrationCase{"PAlone", "p", false, 0},
+                                           ConcentrationCase{"DoubleP", "pp3", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace molvex

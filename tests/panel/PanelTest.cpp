@@ -10,7 +10,7 @@ namespace molvex {
 namespace {
 
 class PanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartSession(s); }
     const FieldState& F(Field f) const { return s.panel[f]; }
     Session s;
@@ -44,10 +44,10 @@ TEST_F(PanelTest, StartsInModeOneWithItsInputsAndDefaults) {
 }
 
 TEST_F(PanelTest, EveryModeMakesExactlyItsFieldsEditable) {
-    const char* expected[] = {
-        "IO PH EG ED TM TC TT TD TP", "IO PH EG ED TC MT MD FM TP", "IO PH EG ED MT MD FM PC TP",
-        "IO PH EG ED TM CT CD FC TP", "IO PH EG ED FM CT CD PC TP", "IO PH EG ED MT CT PC TD TP",
-        "IO PH EG ED TM TT FC TD TP"};
+    const char* expected[] = {"IO PH EG ED TM TC TT TD TP", "IO PH EG ED TC MT MD FM TP",
+                              "IO PH EG ED MT MD FM PC TP", "IO PH EG ED TM CT CD FC TP",
+                              "IO PH EG ED FM CT CD PC TP", "IO PH EG ED MT CT PC TD TP",
+                              "IO PH EG ED TM TT FC TD TP"};
     for (Mode m = 1; m <= 7; ++m) {
         SelectMode(s, m);
         std::string inputs;
@@ -113,10 +113,10 @@ TEST_F(PanelTest, StoreResultsToPanelCrossesTheFieldOrder) {
         r.*f.member = v++;
     PanelValues values{};
     StoreResultsToPanel(r, values);
-    const long double expected[kFieldCount] = {r.IonicStrength, r.PH,       r.TotalMg,   r.TotalCa,
-                                               r.FreeMg,        r.PCa,      r.FreeCa,    r.TotalATP,
+    const long double expected[kFieldCount] = {r.IonicStrength, r.PH,        r.TotalMg,  r.TotalCa,
+                                               r.FreeMg,        r.PCa,       r.FreeCa,   r.TotalATP,
                                                r.TotalEGTA,     r.TotalEDTA, r.TotalADP, r.TotalPO4,
-                                               r.MgATP,         r.CaATP,    r.MgADP,     r.CaADP};
+                                               r.MgATP,         r.CaATP,     r.MgADP,    r.CaADP};
     for (int i = 0; i < kFieldCount; ++i)
         EXPECT_EQ(values[static_cast<std::size_t>(i)], expected[i]) << InfoOf(Field(i)).code;
 }

@@ -13,7 +13,7 @@ namespace {
 using test::ExpectSameState;
 
 class SessionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartSession(s); }
     std::size_t Reports() const {
         std::size_t n = 0;
@@ -182,9 +182,12 @@ TEST_P(CalculationFault, NamesTheCauseAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CalculationFault,
     ::testing::Values(
-        FaultCase{"Mode2FreeMgZero", 2, Field::FM, "0", "free Mg++ must be greater than 0 in mode 2"},
-        FaultCase{"Mode3FreeMgZero", 3, Field::FM, "0", "free Mg++ must be greater than 0 in mode 3"},
-        FaultCase{"Mode4FreeCaZero", 4, Field::FC, "0", "free Ca++ must be greater than 0 in mode 4"},
+        FaultCase{"Mode2FreeMgZero", 2, Field::FM, "0",
+                  "free Mg++ must be greater than 0 in mode 2"},
+        FaultCase{"Mode3FreeMgZero", 3, Field::FM, "0",
+                  "free Mg++ must be greater than 0 in mode 3"},
+        FaultCase{"Mode4FreeCaZero", 4, Field::FC, "0",
+                  "free Ca++ must be greater than 0 in mode 4"},
         FaultCase{"Mode6CaATPZero", 6, Field::CT, "0", "CaATP must be greater than 0 in mode 6"},
         FaultCase{"ConstantsOverflow", 1, Field::PH, "-5000",
                   "floating-point overflow during the conversion of the binding constants at "
