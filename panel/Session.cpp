@@ -32,9 +32,15 @@ CalculateOutcome Faulted(SolveResult solve) {
     return outcome;
 }
 
+// A number as the panel shows it, without the blanks that align it in a field.
+std::string Shown(long double x, int w, int d) {
+    std::string text = FormatReal(x, w, d);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 std::string Conditions(const SolutionRecord& r) {
-    return "ionic strength " + FormatReal(r.IonicStrength, 5, 3) + " M and pH " +
-           FormatReal(r.PH, 5, 2);
+    return "ionic strength " + Shown(r.IonicStrength, 5, 3) + " M and pH " + Shown(r.PH, 5, 2);
 }
 
 } // namespace

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"IO=1e300"},
                 3,
                 "molvex-cli: the calculation failed: floating-point overflow during the "
-                "conversion of the binding constants at ionic strength  1.0E+300 M and pH  8.00"}),
+                "conversion of the binding constants at ionic strength 1.0E+300 M and pH 8.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, UnknownOptionExitsTwo) {

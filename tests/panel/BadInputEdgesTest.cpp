@@ -94,7 +94,7 @@ TEST(EdgeFault, HugeIonicStrengthIsAFaultThatChangesNothing) {
     ASSERT_EQ(outcome.status, CalculateStatus::Faulted);
     EXPECT_EQ(outcome.solve.fault, SolveFault::Overflow);
     EXPECT_EQ(outcome.solve.message, "floating-point overflow during the conversion of the "
-                                     "binding constants at ionic strength  1.0E+300 M and pH  "
+                                     "binding constants at ionic strength 1.0E+300 M and pH "
                                      "8.00");
     ExpectNothingChanged(before, s);
 }
