@@ -154,6 +154,11 @@ struct IterativeCase {
     long double atp, egta, edta, adp, po4; // totals, or in modes 2 and 4 ATP and ADP complexes
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const IterativeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const IterativeCase kIterativeCases[] = {
     {"Typical", 0.15L, 7.1L, 5e-3L, 1e-3L, 1e-3L, 3e-7L, 5e-3L, 2e-3L, 2e-4L, 5e-4L, 1e-2L},
     {"CalciumMatchesEGTA", 0.2L, 8.0L, 0, 2e-3L, 1e-3L, 1e-6L, 0, 2e-3L, 0, 0, 0},

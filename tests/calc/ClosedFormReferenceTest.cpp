@@ -31,6 +31,11 @@ struct Conditions {
     long double ionicStrength, pH;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Conditions& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Conditions kConditions[] = {
     {"Physiological", 0.15L, 7.1L},
     {"ZeroIonicStrengthPH9", 0.0L, 9.0L},

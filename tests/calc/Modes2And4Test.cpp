@@ -21,6 +21,11 @@ struct Side {
     const char* zeroMessage;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Side& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Side kSides[] = {
     {"Mode2", 2, Mg, Ca, &SolutionRecord::FreeMg, &SolutionRecord::TotalMg, &SolutionRecord::MgATP,
      &SolutionRecord::MgADP, &SolutionRecord::FreeCa, &SolutionRecord::TotalCa,

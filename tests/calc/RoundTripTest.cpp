@@ -19,6 +19,11 @@ struct Conditions {
     long double ionicStrength, pH;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Conditions& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Conditions kConditions[] = {
     {"Physiological", 0.15L, 7.1L},       {"TwoTenthsMolarPH8", 0.2L, 8.0L},
     {"ZeroIonicStrengthPH9", 0.0L, 9.0L}, {"HalfMolarPH5", 0.5L, 5.0L},

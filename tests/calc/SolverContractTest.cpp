@@ -37,6 +37,11 @@ struct ContractCase {
     long double balance; // relative accuracy of the mass balances
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ContractCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const long double kPCa = 6.5L;
 
 const ContractCase kCases[] = {

@@ -15,6 +15,11 @@ struct ActivityRow {
     long double term; // to six decimals
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ActivityRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const long double kJustBelow0001 = std::nextafter(0.001L, 0.0L);
 const long double kJustBelow01 = std::nextafter(0.1L, 0.0L);
 

@@ -119,6 +119,11 @@ struct BadArgs {
     const char* err;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadArgs& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CliError : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(CliError, OneLineOnStderrAndNothingOnStdout) {

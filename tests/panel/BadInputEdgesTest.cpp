@@ -42,6 +42,11 @@ struct EdgeRejection {
     std::string message;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EdgeRejection& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EdgeRejected : public ::testing::TestWithParam<EdgeRejection> {};
 
 TEST_P(EdgeRejected, NamesTheFieldAndTheRuleAndChangesNothing) {

@@ -14,6 +14,11 @@ struct PlainCase {
     long double value;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PlainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlainNumber : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainNumber, AcceptsExactlyTheFieldSyntax) {
@@ -58,6 +63,11 @@ struct ConcentrationCase {
     bool accepted;
     long double molar;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ConcentrationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Concentration : public ::testing::TestWithParam<ConcentrationCase> {};
 

@@ -82,6 +82,11 @@ struct Rejection {
     const char* message;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Rejection& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RejectedField : public ::testing::TestWithParam<Rejection> {};
 
 TEST_P(RejectedField, NamesTheFieldAndChangesNothing) {
@@ -162,6 +167,11 @@ struct FaultCase {
     const char* text;
     const char* message;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CalculationFault : public ::testing::TestWithParam<FaultCase> {};
 

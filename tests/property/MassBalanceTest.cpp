@@ -93,6 +93,11 @@ struct TraceCase {
     std::vector<std::pair<Field, const char*>> texts;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TraceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TraceLigand : public ::testing::TestWithParam<TraceCase> {};
 
 TEST_P(TraceLigand, KeepsItsMassBalance) {

@@ -22,6 +22,11 @@ struct SlowCase {
     std::vector<std::pair<Field, const char*>> texts;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SlowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Session SessionWith(const SlowCase& c) {
     Session s;
     StartSession(s);

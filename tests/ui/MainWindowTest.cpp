@@ -154,6 +154,10 @@ struct FcTyping {
     const char* pcShows;
 };
 
+void PrintTo(const FcTyping& c, std::ostream* os) {
+    *os << "FC=\"" << c.typed << '"';
+}
+
 class FreeCaTyping : public ProgramFixture, public testing::WithParamInterface<FcTyping> {};
 
 TEST_P(FreeCaTyping, KeepsThePCaFieldShowingItsPCa) {
@@ -242,6 +246,11 @@ struct Rejection {
     const char* name;
     const char* fix; // a text the field accepts
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Rejection& c, std::ostream* os) {
+    *os << "mode " << int(c.mode) << ' ' << c.code << "=\"" << c.typed << '"';
+}
 
 class RejectedField : public ProgramFixture, public testing::WithParamInterface<Rejection> {};
 
