@@ -95,4 +95,10 @@ void ConvertAtPH(ConstantTable& table, long double pH) {
     }
 }
 
+void LoadConstantsAt(ConstantTable& table, long double ionicStrength, long double pH) {
+    LoadDefaultConstants(table);
+    CorrectForIonicStrength(table, ionicStrength);
+    ConvertAtPH(table, pH);
+}
+
 } // namespace molvex

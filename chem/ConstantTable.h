@@ -28,6 +28,9 @@ void CorrectForIonicStrength(ConstantTable& table, long double ionicStrength);
 // Rewrites CondK and BindingPoly from LogK at the given pH.
 void ConvertAtPH(ConstantTable& table, long double pH);
 
+// The whole pipeline: the defaults, corrected to the ionic strength, converted at the pH.
+void LoadConstantsAt(ConstantTable& table, long double ionicStrength, long double pH);
+
 // Row captions of the binding-constants grid, row = 3 * ligand + cation.
 inline constexpr const char* kConstantRowCaptions[kLigands * kCations] = {
     "ATP -H",  "ATP -Mg", "ATP -Ca", "EGTA-H",  "EGTA-Mg", "EGTA-Ca", "EDTA-H", "EDTA-Mg",

@@ -12,12 +12,6 @@ namespace molvex {
 
 namespace {
 
-void LoadConstantsAt(ConstantTable& table, const SolutionRecord& record) {
-    LoadDefaultConstants(table);
-    CorrectForIonicStrength(table, record.IonicStrength);
-    ConvertAtPH(table, record.PH);
-}
-
 bool AllFinite(const SolutionRecord& r) {
     for (const auto& f : kRecordFields)
         if (!std::isfinite(r.*f.member))
@@ -50,7 +44,7 @@ void StartSession(Session& s) {
     s.convergence = InitConvergence();
     SetModeDefaults(s.panel.values, s.panel.mode);
     ResetSolution(s.record, s.panel.values);
-    LoadConstantsAt(s.table, s.record);
+    LoadConstantsAt(s.table, s.record.IonicStrength, s.record.PH);
     RefreshPanel(s.panel);
 }
 
@@ -108,7 +102,7 @@ void Freshen(Session& s) {
     s.panel.mode = 1;
     SetModeDefaults(s.panel.values, s.panel.mode);
     ResetSolution(s.record, s.panel.values);
-    LoadConstantsAt(s.table, s.record);
+    LoadConstantsAt(s.table, s.record.IonicStrength, s.record.PH);
     ClearDisplay(s.display);
     RefreshPanel(s.panel);
     s.panel.focus = Field::IO;

@@ -24,9 +24,7 @@ inline const Convergence& DefaultConvergence() {
 
 inline ConstantTable DefaultConstantsAt(long double ionicStrength, long double pH) {
     ConstantTable t;
-    LoadDefaultConstants(t);
-    CorrectForIonicStrength(t, ionicStrength);
-    ConvertAtPH(t, pH);
+    LoadConstantsAt(t, ionicStrength, pH);
     return t;
 }
 

@@ -1,8 +1,7 @@
 // The two numbers of the report's ionic-strength line.
 
 #include "chem/IonicStrengthEstimate.h"
-#include "chem/ConstantTable.h"
-#include "chem/CopyConstants.h"
+#include "RecordWithConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,7 @@
 namespace molvex {
 namespace {
 
-SolutionRecord WithConstantsAt(long double ionicStrength, long double pH) {
-    ConstantTable t;
-    LoadDefaultConstants(t);
-    CorrectForIonicStrength(t, ionicStrength);
-    ConvertAtPH(t, pH);
-    SolutionRecord r;
-    r.IonicStrength = ionicStrength;
-    r.PH = pH;
-    CopyConstants(r, t);
-    return r;
-}
+using test::WithConstantsAt;
 
 TEST(EstimateIonicStrengthTest, MatchesTheWorkedExamples) {
     SolutionRecord magnesium;

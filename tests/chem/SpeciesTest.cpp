@@ -1,8 +1,7 @@
 // The species of a solved record, from its free concentrations and working constants.
 
 #include "chem/Species.h"
-#include "chem/ConstantTable.h"
-#include "chem/CopyConstants.h"
+#include "RecordWithConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,7 @@
 namespace molvex {
 namespace {
 
-SolutionRecord WithConstantsAt(long double ionicStrength, long double pH) {
-    ConstantTable t;
-    LoadDefaultConstants(t);
-    CorrectForIonicStrength(t, ionicStrength);
-    ConvertAtPH(t, pH);
-    SolutionRecord r;
-    r.IonicStrength = ionicStrength;
-    r.PH = pH;
-    CopyConstants(r, t);
-    return r;
-}
+using test::WithConstantsAt;
 
 struct SpeciesRow {
     const char* name;

@@ -96,9 +96,7 @@ TEST(WriteReport, SolvedModeOneCaseHasTwelveLines) {
     r.TotalATP = 0.004L;
     r.TotalEGTA = 0.002L;
     ConstantTable table;
-    LoadDefaultConstants(table);
-    CorrectForIonicStrength(table, r.IonicStrength);
-    ConvertAtPH(table, r.PH);
+    LoadConstantsAt(table, r.IonicStrength, r.PH);
     ASSERT_TRUE(Solve(r, table, 1, conv).succeeded());
     ComputeSpecies(r);
     ASSERT_GT(r.FreeMg, 0);
