@@ -7,17 +7,10 @@
 namespace molvex {
 
 SolveResult SolveMode6(SolutionRecord& r) {
-    SolveResult result;
-    if (!(r.FreeCa > 0)) {
-        result.fault = SolveFault::GivenNotPositive;
-        result.message = "free Ca++ (10 to the power -pCa) must be greater than 0 in mode 6";
-        return result;
-    }
-    if (!(r.CaATP > 0)) {
-        result.fault = SolveFault::GivenNotPositive;
-        result.message = "CaATP must be greater than 0 in mode 6";
-        return result;
-    }
+    if (!(r.FreeCa > 0))
+        return NotPositive("free Ca++ (10 to the power -pCa)", 6);
+    if (!(r.CaATP > 0))
+        return NotPositive("CaATP", 6);
     const auto& K = r.WorkK;
     const auto& B = r.WorkPoly;
     r.FreeATP = r.CaATP / r.FreeCa / K[ATP][Ca][0];
@@ -32,7 +25,7 @@ SolveResult SolveMode6(SolutionRecord& r) {
     // The whole binding coefficient: these hold the protonated complexes too.
     r.MgADP = r.FreeADP * r.FreeMg * B[ADP][Mg];
     r.CaADP = r.FreeADP * r.FreeCa * B[ADP][Ca];
-    return result;
+    return {};
 }
 
 } // namespace molvex

@@ -31,13 +31,8 @@ SolveResult SolveNucleotideControl(SolutionRecord& r, const Convergence& conv, i
     const auto& K = r.WorkK;
     const auto& B = r.WorkPoly;
 
-    if (!(g.free > 0)) {
-        SolveResult fault;
-        fault.fault = SolveFault::GivenNotPositive;
-        fault.message = std::string(given == Mg ? "free Mg++" : "free Ca++") +
-                        " must be greater than 0 in mode " + std::to_string(mode);
-        return fault;
-    }
+    if (!(g.free > 0))
+        return NotPositive(given == Mg ? "free Mg++" : "free Ca++", mode);
 
     r.FreeATP = (g.withATP / g.free) / K[ATP][given][0];
     r.FreeADP = (g.withADP / g.free) / K[ADP][given][0];

@@ -10,13 +10,6 @@ namespace molvex {
 
 namespace {
 
-SolveResult NotPositive(const char* what, int mode) {
-    SolveResult fault;
-    fault.fault = SolveFault::GivenNotPositive;
-    fault.message = std::string(what) + " must be greater than 0 in mode " + std::to_string(mode);
-    return fault;
-}
-
 void SolveTotals(SolutionRecord& r) {
     r.TotalMg = TotalMetalOf(r, Mg, r.FreeMg);
     r.TotalCa = TotalMetalOf(r, Ca, r.FreeCa);

@@ -22,4 +22,13 @@ struct SolveResult {
     bool succeeded() const { return fault == SolveFault::None; }
 };
 
+// The fault of a given value that a mode divides by and that is not above 0:
+// "<what> must be greater than 0 in mode <mode>".
+inline SolveResult NotPositive(const std::string& what, int mode) {
+    SolveResult fault;
+    fault.fault = SolveFault::GivenNotPositive;
+    fault.message = what + " must be greater than 0 in mode " + std::to_string(mode);
+    return fault;
+}
+
 } // namespace molvex
