@@ -35,7 +35,7 @@ Prepared Prepare(Mode mode, std::initializer_list<std::pair<Field, const char*>>
 }
 
 void BM_SolveDefault(benchmark::State& state) {
-    const auto mode = static_cast<Mode>(state.range(0));
+    const Mode mode = Mode::FromNumber(state.range(0)).value();
     Prepared p = Prepare(mode);
     long passes = 0;
     for (auto _ : state) {
@@ -62,7 +62,7 @@ BENCHMARK(BM_SolveSlowMode1)->Unit(benchmark::kMicrosecond);
 
 // Field texts to report text: read, convert the constants, solve, species, report.
 void BM_WholeChain(benchmark::State& state) {
-    const auto mode = static_cast<Mode>(state.range(0));
+    const Mode mode = Mode::FromNumber(state.range(0)).value();
     Session start;
     StartSession(start);
     SelectMode(start, mode);

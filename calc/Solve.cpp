@@ -24,9 +24,12 @@ SolveResult RunSolver(SolutionRecord& r, Mode mode, const Convergence& conv) {
         return SolveMode6(r);
     case 7:
         return SolveMode7(r, conv);
-    default:
-        return {};
     }
+    // Unreachable while every Mode is checked; a fault rather than a silent success.
+    SolveResult fault;
+    fault.fault = SolveFault::InvalidOperation;
+    fault.message = NotAModeMessage(mode);
+    return fault;
 }
 
 } // namespace

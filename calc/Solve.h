@@ -10,8 +10,8 @@
 
 namespace molvex {
 
-// Copies CondK and BindingPoly into the record, then runs the solver of `mode`; a mode
-// outside 1 to 7 runs none. A floating-point fault in the solver is returned as a fault.
+// Copies CondK and BindingPoly into the record, then runs the solver of `mode`. A
+// floating-point fault in the solver is returned as a fault.
 SolveResult Solve(SolutionRecord& record, const ConstantTable& table, Mode mode,
                   const Convergence& conv);
 

@@ -46,7 +46,8 @@ void TypeAssignments(Session& session, const std::vector<std::string>& assignmen
             throw BadInput{"unknown field code \"" + code +
                            "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
         if (!IsEditable(session.panel[*field]))
-            throw BadInput{code + " is not an input in mode " + std::to_string(session.panel.mode) +
+            throw BadInput{code + " is not an input in mode " +
+                           std::to_string(session.panel.mode.number()) +
                            " (inputs: " + InputList(session.panel) + ")"};
         SetFieldText(session.panel, *field, a.substr(eq + 1));
     }
@@ -100,7 +101,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
             return kExitFault;
         }
         nlohmann::ordered_json doc;
-        doc["mode"] = session.panel.mode;
+        doc["mode"] = session.panel.mode.number();
         doc["record"] = RecordJson(session.record);
         doc["passes"] = outcome.solve.passes;
         doc["report"] = lines;
@@ -147,8 +148,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     try {
-        if (!IsValidMode(mode))
-            throw BadInput{"--mode " + std::to_string(mode) + " is not a mode (give 1 to 7)"};
+        const std::optional<Mode> chosen = Mode::FromNumber(mode);
+        if (!chosen)
+            throw BadInput{"--mode " + NotAModeMessage(mode)};
         if (reference && !constants)
             throw BadInput{"--reference needs --constants"};
         Session session;
@@ -168,7 +170,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             PrintConstants(out, *view);
             return kExitOk;
         }
-        SelectMode(session, static_cast<Mode>(mode));
+        SelectMode(session, *chosen);
         TypeAssignments(session, assignments);
         return RunCalculation(session, json, out, err);
     } catch (const BadInput& e) {

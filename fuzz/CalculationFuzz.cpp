@@ -30,7 +30,7 @@ struct Input {
 };
 
 Mode ModeOf(const std::string& line) {
-    return static_cast<Mode>(line.empty() ? 1 : 1 + static_cast<unsigned char>(line[0]) % 7);
+    return line.empty() ? Mode(1) : kEveryMode[static_cast<unsigned char>(line[0]) % 7];
 }
 
 Input Parse(const std::string& bytes) {

@@ -74,8 +74,6 @@ void ShowPCaField(Panel& panel) {
 } // namespace
 
 void SetModeDefaults(PanelValues& values, Mode mode) {
-    if (!IsValidMode(mode))
-        return;
     for (int entry = 0; entry < kFieldCount; ++entry) {
         const long double v = kDefaults[entry][mode - 1];
         if (v != kKeep)
@@ -132,6 +130,22 @@ void RadioGroup1Click(Panel& panel, Mode mode, bool hasResults) {
         SetModeDefaults(panel.values, mode);
     RefreshPanel(panel);
     panel.focus = Field::IO;
+}
+
+std::optional<Field> FieldBeyondItsText(const PanelValues& values) {
+    for (Field f : kRefreshOrder) {
+        const long double value = values[static_cast<int>(f)];
+        bool readable = false;
+        if (InfoOf(f).kind == FieldKind::Concentration) {
+            const ParsedConcentration c = ParseConcentration(PanelText(value * 1000));
+            readable = c.number.ok() && !(c.number.value < 0);
+        } else {
+            readable = ParseNumber(PanelText(value)).ok();
+        }
+        if (!readable)
+            return f;
+    }
+    return std::nullopt;
 }
 
 void StoreResultsToPanel(const SolutionRecord& r, PanelValues& v) {

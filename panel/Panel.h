@@ -62,6 +62,11 @@ void FCChange(Panel& panel);
 // refreshes the fields and puts the focus on IO.
 void RadioGroup1Click(Panel& panel, Mode mode, bool hasResults);
 
+// The first field, in refresh order, whose value would be shown as a text that its own
+// reading rule rejects (a concentration whose mM lies beyond the extended reals); nullopt
+// when every field can show its value. No such value may reach the panel.
+std::optional<Field> FieldBeyondItsText(const PanelValues& values);
+
 // Copies the record's inputs and results into the panel values; the fields are not
 // refreshed.
 void StoreResultsToPanel(const SolutionRecord& record, PanelValues& values);

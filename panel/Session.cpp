@@ -84,9 +84,24 @@ CalculateOutcome Calculate(Session& s) {
         return Faulted(fault);
     }
 
+    // A result that no field could show is refused here, before the panel can be asked to.
+    PanelValues values = s.panel.values;
+    StoreResultsToPanel(record, values);
+    if (const std::optional<Field> f = FieldBeyondItsText(values)) {
+        SolveResult fault;
+        fault.fault = SolveFault::Overflow;
+        const bool concentration = InfoOf(*f).kind == FieldKind::Concentration;
+        fault.message = "the result " + std::string(InfoOf(*f).code) + " = " +
+                        Shown(values[static_cast<int>(*f)], 5, 3) +
+                        (concentration ? " M is beyond what its field can show in mM"
+                                       : " is beyond what its field can show");
+        fault.passes = outcome.solve.passes;
+        return Faulted(fault);
+    }
+
     s.record = record;
     s.table = table;
-    StoreResultsToPanel(s.record, s.panel.values);
+    s.panel.values = values;
     s.display.text += report.text;
     return outcome;
 }

@@ -250,7 +250,11 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::RadioGroup1Click(int itemIndex) {
-    SelectMode(session_, static_cast<Mode>(itemIndex + 1));
+    // Only the seven items of the selector stand for a mode; any other index changes nothing.
+    const std::optional<Mode> mode = Mode::FromNumber(itemIndex + 1);
+    if (!mode)
+        return;
+    SelectMode(session_, *mode);
     SyncFields();
     ApplyFocus();
 }

@@ -6,6 +6,7 @@
 #include "calc/BracketingIteration.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace molvex {
@@ -20,21 +21,17 @@ void ExpectWorkingConstantsOf(const SolutionRecord& r, const ConstantTable& t) {
         }
 }
 
-TEST(SolveTest, AModeOutsideOneToSevenCopiesTheConstantsAndSolvesNothing) {
-    for (Mode mode : {Mode{0}, Mode{8}, Mode{255}}) {
-        SolutionRecord before;
-        long double sentinel = 0;
-        for (const auto& f : kRecordFields)
-            before.*f.member = (sentinel += 0.25L);
-        const test::Solved s = test::SolveAt(mode, 0.2L, 8.0L, {}, before);
-        EXPECT_TRUE(s.result.succeeded());
-        EXPECT_EQ(s.result.passes, 0);
-        ExpectWorkingConstantsOf(s.record, s.table);
-        for (const auto& f : kRecordFields)
-            if (f.name != "IonicStrength" && f.name != "PH") {
-                EXPECT_EQ(s.record.*f.member, before.*f.member) << f.name;
-            }
+// A number becomes a mode only from 1 to 7; nothing wraps into range (257 is not mode 1).
+TEST(SolveTest, OnlyOneToSevenAreModes) {
+    for (long long n : {0LL, 8LL, -1LL, 255LL, 257LL, -255LL, 1LL << 40})
+        EXPECT_FALSE(Mode::FromNumber(n).has_value()) << n;
+    for (long long n = 1; n <= 7; ++n) {
+        const std::optional<Mode> mode = Mode::FromNumber(n);
+        ASSERT_TRUE(mode.has_value()) << n;
+        EXPECT_EQ(mode->number(), n);
+        EXPECT_EQ(kEveryMode[static_cast<std::size_t>(n - 1)], *mode);
     }
+    EXPECT_EQ(NotAModeMessage(8), "8 is not a mode (give 1 to 7)");
 }
 
 // The second solve sees only the second pH: its constants and results are those of a

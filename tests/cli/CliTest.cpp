@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--mode", "2", "FM=0"},
                 3,
                 "molvex-cli: the calculation failed: free Mg++ must be greater than 0 in mode 2"},
+        BadArgs{"ResultBeyondItsField",
+                {"--mode", "6", "PH=8.e-4", "PC=3", "EG=5", "ED=0.1", "TP=0.10", "MT=1e4930",
+                 "CT=7e42"},
+                3,
+                "molvex-cli: the calculation failed: the result TM = 2.5E+4931 M is beyond "
+                "what its field can show in mM"},
         BadArgs{"ConstantsOverflow",
                 {"IO=1e300"},
                 3,

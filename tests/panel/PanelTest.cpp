@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace molvex {
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(PanelTest, EveryModeMakesExactlyItsFieldsEditable) {
                               "IO PH EG ED MT MD FM PC TP", "IO PH EG ED TM CT CD FC TP",
                               "IO PH EG ED FM CT CD PC TP", "IO PH EG ED MT CT PC TD TP",
                               "IO PH EG ED TM TT FC TD TP"};
-    for (Mode m = 1; m <= 7; ++m) {
+    for (Mode m : kEveryMode) {
         SelectMode(s, m);
         std::string inputs;
         for (Field f : kRefreshOrder)
@@ -119,6 +121,36 @@ TEST_F(PanelTest, StoreResultsToPanelCrossesTheFieldOrder) {
                                                r.MgATP,         r.CaATP,     r.MgADP,    r.CaADP};
     for (int i = 0; i < kFieldCount; ++i)
         EXPECT_EQ(values[static_cast<std::size_t>(i)], expected[i]) << InfoOf(Field(i)).code;
+}
+
+// A concentration is shown in mM: from the largest extended real divided by 1000 on,
+// its text would be " 0.0E+", which no field reads. A negative number is shown in fixed
+// notation, longer than a field holds from about -1e250 down.
+TEST_F(PanelTest, AValueBeyondItsFieldsTextIsFound) {
+    const long double limit = std::numeric_limits<long double>::max() / 1000;
+    struct Row {
+        Field field;
+        long double value;
+        bool showable;
+    };
+    const Row rows[] = {
+        {Field::TM, limit, true},
+        {Field::TM, limit * 1.001L, false},
+        {Field::CD, std::numeric_limits<long double>::max(), false},
+        {Field::TP, std::numeric_limits<long double>::denorm_min(), true},
+        {Field::IO, std::numeric_limits<long double>::max(), true},
+        {Field::PC, -4932, true},
+        {Field::PC, -std::numeric_limits<long double>::max(), false},
+    };
+    for (const Row& r : rows) {
+        PanelValues values = s.panel.values;
+        values[static_cast<std::size_t>(r.field)] = r.value;
+        const std::optional<Field> beyond = FieldBeyondItsText(values);
+        if (r.showable)
+            EXPECT_FALSE(beyond.has_value()) << InfoOf(r.field).code << " " << r.value;
+        else
+            EXPECT_EQ(beyond, r.field) << r.value;
+    }
 }
 
 } // namespace

@@ -204,5 +204,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "ionic strength 0.200 M and pH -5000.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Mode 6 completes with a total Mg of about 2.5e4931 M, finite as an extended real but
+// beyond any mM text: the calculation is refused, so that a later mode change never shows
+// a text the next Calculate would reject.
+TEST_F(SessionTest, AResultNoFieldCanShowIsAFaultThatChangesNothing) {
+    SelectMode(s, 6);
+    const std::pair<Field, const char*> typed[] = {
+        {Field::PH, "8.e-4"}, {Field::PC, "3"},      {Field::EG, "5"},   {Field::ED, "0.1"},
+        {Field::TP, "0.10"},  {Field::MT, "1e4930"}, {Field::CT, "7e42"}};
+    for (const auto& [field, text] : typed)
+        SetFieldText(s.panel, field, text);
+    const Session before = s;
+    const CalculateOutcome outcome = Calculate(s);
+    ASSERT_EQ(outcome.status, CalculateStatus::Faulted);
+    EXPECT_EQ(outcome.solve.message,
+              "the result TM = 2.5E+4931 M is beyond what its field can show in mM");
+    ExpectSameState(before, s);
+
+    // Every field that mode 4 then shows reads back.
+    SelectMode(s, 4);
+    EXPECT_NE(Calculate(s).status, CalculateStatus::Rejected);
+}
+
 } // namespace
 } // namespace molvex

@@ -48,7 +48,7 @@ bool GivenDivisorIsZero(const SolutionRecord& read, Mode mode) {
 class MassBalance : public ::testing::TestWithParam<int> {};
 
 TEST_P(MassBalance, HoldsForEveryCompletedCalculation) {
-    const Mode mode = static_cast<Mode>(GetParam());
+    const Mode mode = Mode::FromNumber(GetParam()).value();
     test::RandomSolutions random(0x6d6f6c766578ULL + mode);
     int completed = 0;
     long maxPasses = 0;
@@ -75,8 +75,8 @@ TEST_P(MassBalance, HoldsForEveryCompletedCalculation) {
     EXPECT_GT(random.forms().logarithmic, 0);
     EXPECT_GT(random.forms().millimolar, 0);
     EXPECT_GT(random.forms().zero, 0);
-    std::printf("mode %d: %d of %d calculations completed, at most %ld passes\n", mode, completed,
-                kCasesPerMode, maxPasses);
+    std::printf("mode %d: %d of %d calculations completed, at most %ld passes\n", mode.number(),
+                completed, kCasesPerMode, maxPasses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MassBalance, ::testing::Range(1, 8),

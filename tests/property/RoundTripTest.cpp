@@ -75,7 +75,7 @@ SolutionRecord ModeOneFrom(const SolutionRecord& solved, Mode mode) {
 class RoundTrip : public ::testing::TestWithParam<int> {};
 
 TEST_P(RoundTrip, ModeOneGivesBackTheSolution) {
-    const Mode mode = static_cast<Mode>(GetParam());
+    const Mode mode = Mode::FromNumber(GetParam()).value();
     test::RandomSolutions random(0x726f756e64ULL + mode);
     int compared = 0;
     for (int i = 0; i < kCasesPerMode; ++i) {
@@ -89,7 +89,7 @@ TEST_P(RoundTrip, ModeOneGivesBackTheSolution) {
         ASSERT_TRUE(GivesBack(one, s.record, mode, s.convergence)) << "case " << i;
     }
     EXPECT_GT(compared, kCasesPerMode * 8 / 10);
-    std::printf("mode %d: %d solutions given back by mode 1\n", mode, compared);
+    std::printf("mode %d: %d solutions given back by mode 1\n", mode.number(), compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RoundTrip, ::testing::Range(2, 8),

@@ -143,6 +143,16 @@ TEST_F(MainWindow, ModeChangeAfterACalculationKeepsTheResults) {
     EXPECT_TRUE(Edit("TM")->isEnabled());
 }
 
+// An item index that stands for no mode (none of the seven buttons) changes nothing.
+TEST_F(MainWindow, AnIndexBeyondTheSevenItemsSelectsNoMode) {
+    ClickMode(3);
+    for (int index : {-1, 7, 255}) {
+        w.Form1->RadioGroup1Click(index);
+        EXPECT_EQ(session.panel.mode, 3) << index;
+        EXPECT_TRUE(w.Form1->RadioGroup1Items->button(2)->isChecked()) << index;
+    }
+}
+
 TEST_F(MainWindow, TypedTextIsLostOnAModeChange) {
     Type("TM", "5");
     ClickMode(1);
