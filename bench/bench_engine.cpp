@@ -1,9 +1,10 @@
-// Speed of the engine: Solve of each mode's default case, the slow mode-1 case, and
-// the whole chain from field texts to report text.
+// Speed of the engine: Solve of each mode's default case, the slow mode-1 case, the one
+// call that computes a solution, and the whole chain from field texts to report text.
 
 #include "calc/Solve.h"
 #include "panel/ReadInputs.h"
 #include "panel/Session.h"
+#include "solution/ComputeSolution.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +29,7 @@ Prepared Prepare(Mode mode, std::initializer_list<std::pair<Field, const char*>>
     p.record = p.session.record;
     if (ReadInputs(p.session.panel, p.record))
         throw std::runtime_error("benchmark inputs rejected");
-    p.table = p.session.table;
-    CorrectForIonicStrength(p.table, p.record.IonicStrength);
-    ConvertAtPH(p.table, p.record.PH);
+    p.table = ComputeSolution(p.record, p.session.table, mode, p.session.convergence).table;
     return p;
 }
 
@@ -59,6 +58,18 @@ void BM_SolveSlowMode1(benchmark::State& state) {
     state.counters["passes"] = static_cast<double>(passes);
 }
 BENCHMARK(BM_SolveSlowMode1)->Unit(benchmark::kMicrosecond);
+
+// The one call: the constants at I and pH, the solve, the species and the fault checks.
+void BM_ComputeSolution(benchmark::State& state) {
+    const Mode mode = Mode::FromNumber(state.range(0)).value();
+    Prepared p = Prepare(mode);
+    for (auto _ : state) {
+        SolutionResult result =
+            ComputeSolution(p.record, p.session.table, mode, p.session.convergence);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeSolution)->DenseRange(1, 7)->Unit(benchmark::kMicrosecond);
 
 // Field texts to report text: read, convert the constants, solve, species, report.
 void BM_WholeChain(benchmark::State& state) {

@@ -72,6 +72,12 @@ std::string FormatReal(long double x, int w, int d) {
     return FormatFixed(x, w, d);
 }
 
+std::string FormatRealUnpadded(long double x, int w, int d) {
+    std::string text = FormatReal(x, w, d);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 std::string FormatConcentration(long double x) {
     if (x == 0)
         return "   0      M";

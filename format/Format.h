@@ -25,6 +25,9 @@ std::string ShortenExponent(const std::string& s);
 // form otherwise, a lone "0" right-aligned for 0.
 std::string FormatReal(long double x, int w, int d);
 
+// FormatReal without the blanks that align it in a field, for a number inside a sentence.
+std::string FormatRealUnpadded(long double x, int w, int d);
+
 // A molar concentration as a number from 1 to 1000 with an SI prefix and "M",
 // 11 characters for every x from 0 to 9999.999 M.
 std::string FormatConcentration(long double x);

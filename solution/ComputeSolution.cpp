@@ -1,0 +1,62 @@
+#include "solution/ComputeSolution.h"
+
+#include "calc/FloatingPointFaults.h"
+#include "calc/Solve.h"
+#include "chem/Species.h"
+#include "format/Format.h"
+
+#include <cmath>
+
+namespace molvex {
+
+namespace {
+
+bool AllFinite(const SolutionRecord& r) {
+    for (const auto& f : kRecordFields)
+        if (!std::isfinite(r.*f.member))
+            return false;
+    return true;
+}
+
+std::string Conditions(const SolutionRecord& r) {
+    return "ionic strength " + FormatRealUnpadded(r.IonicStrength, 5, 3) + " M and pH " +
+           FormatRealUnpadded(r.PH, 5, 2);
+}
+
+} // namespace
+
+SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
+                               Mode mode, const Convergence& convergence) {
+    SolutionResult result{given, constants, {}};
+    SolutionRecord& record = result.record;
+
+    ClearFloatingPointFaults();
+    CorrectForIonicStrength(result.table, record.IonicStrength);
+    ConvertAtPH(result.table, record.PH);
+    if (FloatingPointFaultRaised()) {
+        result.solve = TakeFloatingPointFault("the conversion of the binding constants at " +
+                                              Conditions(record));
+        return result;
+    }
+
+    result.solve = Solve(record, result.table, mode, convergence);
+    if (!result.succeeded())
+        return result;
+
+    ClearFloatingPointFaults();
+    ComputeSpecies(record);
+    if (FloatingPointFaultRaised() || !AllFinite(record)) {
+        SolveResult fault = TakeFloatingPointFault("the species");
+        if (fault.succeeded()) {
+            fault.fault = SolveFault::Overflow;
+            fault.message = "a result is not a finite number at " + Conditions(record);
+        }
+        fault.passes = result.solve.passes;
+        result.solve = fault;
+        return result;
+    }
+    record.HasResults = true;
+    return result;
+}
+
+} // namespace molvex
