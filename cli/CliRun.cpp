@@ -38,13 +38,12 @@ void TypeAssignments(Session& session, const std::vector<std::string>& assignmen
     for (const std::string& a : assignments) {
         const std::size_t eq = a.find('=');
         if (eq == std::string::npos)
-            throw BadInput{"expected CODE=TEXT, got \"" + a +
-                           "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
+            throw BadInput{"expected CODE=TEXT, got \"" + a + "\" (codes: " + FieldCodeList() +
+                           ")"};
         const std::string code = a.substr(0, eq);
         const auto field = FieldFromCode(code);
         if (!field)
-            throw BadInput{"unknown field code \"" + code +
-                           "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
+            throw BadInput{"unknown field code \"" + code + "\" (codes: " + FieldCodeList() + ")"};
         if (!IsEditable(session.panel[*field]))
             throw BadInput{code + " is not an input in mode " +
                            std::to_string(session.panel.mode.number()) +
@@ -129,8 +128,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.add_flag("--json", json, "print the mode, the record, the passes and the report as JSON");
     app.add_flag("--constants", constants, "print the binding constants (IO=TEXT sets I)");
     app.add_flag("--reference", reference, "with --constants: the reference values at 0.1 M");
-    app.add_option("fields", assignments,
-                   "CODE=TEXT, CODE one of IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD");
+    app.add_option("fields", assignments, "CODE=TEXT, CODE one of " + FieldCodeList());
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -9,6 +9,7 @@
 #include "chem/Numeric.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ShownNumbers.h"
+#include "panel/ReadInputs.h"
 #include "panel/Session.h"
 #include "report/Report.h"
 
@@ -104,51 +105,11 @@ bool Unchanged(const Session& before, const Session& after) {
            SamePanel(before.panel, after.panel) && before.display.text == after.display.text;
 }
 
-// The record field that a field's text is read into (IO and PH unscaled, PC as pCa).
-long double SolutionRecord::*TargetOf(Field f) {
-    switch (f) {
-    case Field::IO:
-        return &SolutionRecord::IonicStrength;
-    case Field::PH:
-        return &SolutionRecord::PH;
-    case Field::TM:
-        return &SolutionRecord::TotalMg;
-    case Field::TC:
-        return &SolutionRecord::TotalCa;
-    case Field::FM:
-        return &SolutionRecord::FreeMg;
-    case Field::PC:
-        return &SolutionRecord::PCa;
-    case Field::FC:
-        return &SolutionRecord::FreeCa;
-    case Field::TT:
-        return &SolutionRecord::TotalATP;
-    case Field::EG:
-        return &SolutionRecord::TotalEGTA;
-    case Field::ED:
-        return &SolutionRecord::TotalEDTA;
-    case Field::TD:
-        return &SolutionRecord::TotalADP;
-    case Field::TP:
-        return &SolutionRecord::TotalPO4;
-    case Field::MT:
-        return &SolutionRecord::MgATP;
-    case Field::CT:
-        return &SolutionRecord::CaATP;
-    case Field::MD:
-        return &SolutionRecord::MgADP;
-    case Field::CD:
-        return &SolutionRecord::CaADP;
-    }
-    return nullptr;
-}
-
 // The value a field's text stands for, as the record holds it.
 long double ValueOf(const Panel& panel, Field f) {
-    const std::string& text = panel[f].text;
-    if (InfoOf(f).kind == FieldKind::Concentration)
-        return ParseConcentration(text).molar();
-    return ParseNumber(text).value;
+    long double value = 0;
+    ReadFieldText(f, panel[f].text, value);
+    return value;
 }
 
 void CheckCompleted(const Session& before, const Session& s, const CalculateOutcome& outcome,
@@ -173,7 +134,7 @@ void CheckCompleted(const Session& before, const Session& s, const CalculateOutc
     for (Field f : kReadOrder) {
         if (!IsInputIn(f, s.panel.mode))
             continue;
-        Check(r.*TargetOf(f) == ValueOf(s.panel, f), "a given value is kept as read", input);
+        Check(r.*InfoOf(f).member == ValueOf(s.panel, f), "a given value is kept as read", input);
     }
     if (IsInputIn(Field::PC, s.panel.mode))
         Check(r.FreeCa == Pow10(-r.PCa), "free Ca is 10 to the power -pCa", input);
@@ -221,10 +182,9 @@ void CheckReadable(const Session& s, const std::string& input) {
         const FieldState& state = s.panel[f];
         if (!IsEditable(state))
             continue;
-        const bool ok = InfoOf(f).kind == FieldKind::Concentration
-                            ? ParseConcentration(state.text).number.ok()
-                            : ParseNumber(state.text).ok();
-        Check(ok, "the panel shows only texts it can read back", input);
+        long double ignored = 0;
+        Check(!ReadFieldText(f, state.text, ignored), "the panel shows only texts it can read back",
+              input);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "panel/Fields.h"
 
+#include "format/Format.h"
+
 namespace molvex {
 
 std::optional<Field> FieldFromCode(std::string_view code) {
@@ -7,6 +9,18 @@ std::optional<Field> FieldFromCode(std::string_view code) {
         if (info.code == code)
             return info.field;
     return std::nullopt;
+}
+
+std::string FieldCodeList() {
+    std::string list;
+    for (const auto& info : kFields)
+        list += (list.empty() ? "" : " ") + std::string(info.code);
+    return list;
+}
+
+std::string FieldText(Field field, long double value) {
+    const bool milli = InfoOf(field).kind == FieldKind::Concentration;
+    return FormatReal(milli ? value * 1000 : value, 5, 3);
 }
 
 } // namespace molvex

@@ -1,8 +1,8 @@
 #include "panel/Panel.h"
 
 #include "chem/Numeric.h"
-#include "format/Format.h"
 #include "panel/NumberText.h"
+#include "panel/ReadInputs.h"
 
 #include <cmath>
 
@@ -33,16 +33,12 @@ constexpr long double kDefaults[kFieldCount][7] = {
     /* CD */ {kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, 0},
 };
 
-std::string PanelText(long double value) {
-    return FormatReal(value, 5, 3);
-}
-
 void ShowValueField(Panel& panel, Field f, long double value) {
     FieldState& s = panel[f];
     s.enabled = true;
     s.readOnly = false;
     s.colour = FieldColour::Window;
-    SetFieldText(panel, f, PanelText(value * 1000));
+    SetFieldText(panel, f, FieldText(f, value));
 }
 
 void ShowBlankField(Panel& panel, Field f) {
@@ -59,7 +55,7 @@ void ShowIonicStrengthAndPH(Panel& panel) {
         FieldState& s = panel[f];
         s.enabled = true;
         s.colour = FieldColour::Window;
-        SetFieldText(panel, f, PanelText(panel.value(f)));
+        SetFieldText(panel, f, FieldText(f, panel.value(f)));
     }
 }
 
@@ -68,7 +64,7 @@ void ShowPCaField(Panel& panel) {
     s.enabled = true;
     s.readOnly = false;
     s.colour = FieldColour::Window;
-    SetFieldText(panel, Field::PC, PanelText(panel.value(Field::PC)));
+    SetFieldText(panel, Field::PC, FieldText(Field::PC, panel.value(Field::PC)));
 }
 
 } // namespace
@@ -84,8 +80,8 @@ void SetModeDefaults(PanelValues& values, Mode mode) {
 void ResetSolution(SolutionRecord& record, const PanelValues& values) {
     record.InputsValid = true;
     record.HasResults = false;
-    record.IonicStrength = values[static_cast<int>(Field::IO)];
-    record.PH = values[static_cast<int>(Field::PH)];
+    for (Field f : {Field::IO, Field::PH})
+        record.*InfoOf(f).member = values[static_cast<int>(f)];
 }
 
 void RefreshPanel(Panel& panel) {
@@ -120,7 +116,7 @@ void FCChange(Panel& panel) {
     const long double pCa = -std::log(molar) / kLn10;
     FieldState& pc = panel[Field::PC];
     pc.enabled = true;
-    pc.text = PanelText(pCa);
+    pc.text = FieldText(Field::PC, pCa);
     pc.readOnly = true;
 }
 
@@ -134,26 +130,16 @@ void RadioGroup1Click(Panel& panel, Mode mode, bool hasResults) {
 
 std::optional<Field> FieldBeyondItsText(const PanelValues& values) {
     for (Field f : kRefreshOrder) {
-        const long double value = values[static_cast<int>(f)];
-        bool readable = false;
-        if (InfoOf(f).kind == FieldKind::Concentration) {
-            const ParsedConcentration c = ParseConcentration(PanelText(value * 1000));
-            readable = c.number.ok() && !(c.number.value < 0);
-        } else {
-            readable = ParseNumber(PanelText(value)).ok();
-        }
-        if (!readable)
+        long double ignored = 0;
+        if (ReadFieldText(f, FieldText(f, values[static_cast<int>(f)]), ignored))
             return f;
     }
     return std::nullopt;
 }
 
 void StoreResultsToPanel(const SolutionRecord& r, PanelValues& v) {
-    const long double values[kFieldCount] = {r.IonicStrength, r.PH,        r.TotalMg,  r.TotalCa,
-                                             r.FreeMg,        r.PCa,       r.FreeCa,   r.TotalATP,
-                                             r.TotalEGTA,     r.TotalEDTA, r.TotalADP, r.TotalPO4,
-                                             r.MgATP,         r.CaATP,     r.MgADP,    r.CaADP};
-    std::copy(values, values + kFieldCount, v.begin());
+    for (const FieldInfo& info : kFields)
+        v[static_cast<int>(info.field)] = r.*info.member;
 }
 
 } // namespace molvex

@@ -37,76 +37,51 @@ std::string ReasonFor(Field f, NumberFailure failure) {
     }
 }
 
-ReadError Rejected(const Panel& panel, Field f, std::string reason) {
-    return {f, panel[f].text, std::move(reason)};
+ReadError Rejected(Field f, std::string_view text, std::string reason) {
+    return {f, std::string(text), std::move(reason)};
 }
 
-long double SolutionRecord::*TargetOf(Field f) {
-    switch (f) {
-    case Field::EG:
-        return &SolutionRecord::TotalEGTA;
-    case Field::ED:
-        return &SolutionRecord::TotalEDTA;
-    case Field::TM:
-        return &SolutionRecord::TotalMg;
-    case Field::TC:
-        return &SolutionRecord::TotalCa;
-    case Field::TT:
-        return &SolutionRecord::TotalATP;
-    case Field::MT:
-        return &SolutionRecord::MgATP;
-    case Field::MD:
-        return &SolutionRecord::MgADP;
-    case Field::FM:
-        return &SolutionRecord::FreeMg;
-    case Field::CT:
-        return &SolutionRecord::CaATP;
-    case Field::CD:
-        return &SolutionRecord::CaADP;
-    case Field::FC:
-        return &SolutionRecord::FreeCa;
-    case Field::TD:
-        return &SolutionRecord::TotalADP;
-    case Field::TP:
-        return &SolutionRecord::TotalPO4;
-    default:
-        return nullptr;
-    }
-}
-
-std::optional<ReadError> ReadConcentration(const Panel& panel, Field f, long double& target) {
-    const ParsedConcentration c = ParseConcentration(panel[f].text);
+std::optional<ReadError> ReadConcentration(Field f, std::string_view text, long double& value) {
+    const ParsedConcentration c = ParseConcentration(text);
     if (!c.number.ok())
-        return Rejected(panel, f, ReasonFor(f, c.number.failure));
+        return Rejected(f, text, ReasonFor(f, c.number.failure));
     if (c.number.value < 0)
-        return Rejected(panel, f,
+        return Rejected(f, text,
                         std::string("the number must not be below 0: ") + kConcentrationForm);
-    target = c.molar();
+    value = c.molar();
     return std::nullopt;
 }
 
-std::optional<ReadError> ReadPlain(const Panel& panel, Field f, long double& target) {
-    const ParsedNumber n = ParseNumber(panel[f].text);
+std::optional<ReadError> ReadPlain(Field f, std::string_view text, long double& value) {
+    const ParsedNumber n = ParseNumber(text);
     if (!n.ok())
-        return Rejected(panel, f, ReasonFor(f, n.failure));
-    target = n.value;
+        return Rejected(f, text, ReasonFor(f, n.failure));
+    value = n.value;
     return std::nullopt;
 }
 
-// The pCa and the free Ca++ it stands for; a pCa whose free Ca++ overflows (below about
-// -4932) is rejected here, where its field can be named, not found later as a fault.
-std::optional<ReadError> ReadPCa(const Panel& panel, SolutionRecord& r) {
+std::optional<ReadError> ReadIonicStrength(Field f, std::string_view text, long double& value) {
+    const ParsedNumber n = ParseNumber(text);
+    if (!n.ok())
+        return Rejected(f, text, ReasonFor(f, n.failure));
+    if (n.value < 0)
+        return Rejected(f, text, AcceptedBy(f));
+    value = n.value;
+    return std::nullopt;
+}
+
+// A pCa whose free Ca++ overflows (below about -4932) is rejected here, where its field can
+// be named, not found later as a fault.
+std::optional<ReadError> ReadPCa(Field f, std::string_view text, long double& value) {
     long double pCa = 0;
-    if (auto error = ReadPlain(panel, Field::PC, pCa))
+    if (auto error = ReadPlain(f, text, pCa))
         return error;
-    const long double freeCa = Pow10(-pCa);
-    if (std::isinf(freeCa))
-        return Rejected(panel, Field::PC,
+    if (std::isinf(Pow10(-pCa)))
+        return Rejected(f, text,
                         "its free Ca++ (10 to the power -pCa) is beyond the range of the "
                         "calculator: " +
-                            AcceptedBy(Field::PC));
-    r.PCa = pCa;
-    r.FreeCa = freeCa;
+                            AcceptedBy(f));
+    value = pCa;
     return std::nullopt;
 }
 
@@ -116,19 +91,27 @@ std::string ReadError::Describe() const {
     return "cannot read " + std::string(InfoOf(field).code) + "=\"" + text + "\": " + reason;
 }
 
+std::optional<ReadError> ReadFieldText(Field f, std::string_view text, long double& value) {
+    switch (InfoOf(f).kind) {
+    case FieldKind::IonicStrength:
+        return ReadIonicStrength(f, text, value);
+    case FieldKind::PH:
+        return ReadPlain(f, text, value);
+    case FieldKind::PCa:
+        return ReadPCa(f, text, value);
+    case FieldKind::Concentration:
+        break;
+    }
+    return ReadConcentration(f, text, value);
+}
+
 bool IonicStrengthValid(const Panel& panel) {
     long double ignored = 0;
     return !ReadIonicStrengthValue(panel, ignored);
 }
 
 std::optional<ReadError> ReadIonicStrengthValue(const Panel& panel, long double& value) {
-    const ParsedNumber n = ParseNumber(panel[Field::IO].text);
-    if (!n.ok())
-        return Rejected(panel, Field::IO, ReasonFor(Field::IO, n.failure));
-    if (n.value < 0)
-        return Rejected(panel, Field::IO, AcceptedBy(Field::IO));
-    value = n.value;
-    return std::nullopt;
+    return ReadFieldText(Field::IO, panel[Field::IO].text, value);
 }
 
 std::optional<ReadError> ReadInputs(Panel& panel, SolutionRecord& r) {
@@ -137,7 +120,7 @@ std::optional<ReadError> ReadInputs(Panel& panel, SolutionRecord& r) {
     if (error)
         panel.focus = Field::IO;
     // The pH is read whatever the ionic strength gave.
-    if (auto ph = ReadPlain(panel, Field::PH, r.PH)) {
+    if (auto ph = ReadFieldText(Field::PH, panel[Field::PH].text, r.PH)) {
         panel.focus = Field::PH;
         if (!error)
             error = ph;
@@ -147,12 +130,11 @@ std::optional<ReadError> ReadInputs(Panel& panel, SolutionRecord& r) {
         const Field f = kReadOrder[i];
         if (!IsInputIn(f, panel.mode))
             continue;
-        if (f == Field::PC)
-            error = ReadPCa(panel, r);
-        else
-            error = ReadConcentration(panel, f, r.*TargetOf(f));
+        error = ReadFieldText(f, panel[f].text, r.*InfoOf(f).member);
         if (error)
             panel.focus = f;
+        else if (f == Field::PC)
+            r.FreeCa = Pow10(-r.PCa);
     }
     r.InputsValid = !error;
     return error;

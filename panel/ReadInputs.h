@@ -20,6 +20,11 @@ struct ReadError {
     std::string Describe() const;
 };
 
+// One field's text read by the field's rule into the value the record holds for it (mol/l
+// for a concentration, the pCa for PC), or why the text is rejected; `value` is written only
+// when the text is accepted.
+std::optional<ReadError> ReadFieldText(Field field, std::string_view text, long double& value);
+
 // Reads the ionic strength, the pH and the fields of the panel's mode into the record.
 // The first rejected field ends the reading (the pH is read even after a rejected ionic
 // strength); the error names the first field rejected, and the focus goes where the

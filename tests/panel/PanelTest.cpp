@@ -2,6 +2,7 @@
 // and mode changes.
 
 #include "format/Format.h"
+#include "panel/ReadInputs.h"
 #include "panel/Session.h"
 
 #include <gtest/gtest.h>
@@ -108,19 +109,27 @@ TEST_F(PanelTest, AfterACalculationAModeChangeKeepsTheResults) {
     EXPECT_EQ(F(Field::PH).text, "8.400");
 }
 
-TEST_F(PanelTest, StoreResultsToPanelCrossesTheFieldOrder) {
+// Whatever the record holds, each mode's input fields show it as texts that read back to
+// the same record fields: the refresh and the reading agree on every field's member and unit.
+TEST_F(PanelTest, EveryInputShowsWhatItReadsBack) {
     SolutionRecord r;
-    long double v = 1;
+    long double n = 0;
     for (const auto& f : kRecordFields)
-        r.*f.member = v++;
-    PanelValues values{};
-    StoreResultsToPanel(r, values);
-    const long double expected[kFieldCount] = {r.IonicStrength, r.PH,        r.TotalMg,  r.TotalCa,
-                                               r.FreeMg,        r.PCa,       r.FreeCa,   r.TotalATP,
-                                               r.TotalEGTA,     r.TotalEDTA, r.TotalADP, r.TotalPO4,
-                                               r.MgATP,         r.CaATP,     r.MgADP,    r.CaADP};
-    for (int i = 0; i < kFieldCount; ++i)
-        EXPECT_EQ(values[static_cast<std::size_t>(i)], expected[i]) << InfoOf(Field(i)).code;
+        r.*f.member = (n += 1) / 8; // eighths: exact in binary, in mM and to three decimals
+    for (Mode m : kEveryMode) {
+        Panel panel;
+        panel.mode = m;
+        StoreResultsToPanel(r, panel.values);
+        RefreshPanel(panel);
+        SolutionRecord read;
+        ASSERT_FALSE(ReadInputs(panel, read).has_value()) << "mode " << m;
+        for (Field f : kReadOrder) {
+            if (IsInputIn(f, m)) {
+                EXPECT_EQ(read.*InfoOf(f).member, r.*InfoOf(f).member)
+                    << "mode " << m << " " << InfoOf(f).code;
+            }
+        }
+    }
 }
 
 // A concentration is shown in mM: from the largest extended real divided by 1000 on,
