@@ -3,8 +3,8 @@
 // held between a bound rising from 0 and one falling from its total, and so is every
 // iterated free ligand, until the brackets close to within the tolerance.
 
+#include "base/Indices.h"
 #include "calc/SolveResult.h"
-#include "chem/Indices.h"
 #include "chem/Numeric.h"
 
 namespace molvex {

@@ -2,8 +2,8 @@
 // The closed-form mass-balance formulas of the solvers, each in the one order of
 // operations that every mode uses.
 
+#include "base/SolutionRecord.h"
 #include "calc/BracketingIteration.h"
-#include "calc/SolutionRecord.h"
 
 namespace molvex {
 

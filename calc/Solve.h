@@ -2,8 +2,8 @@
 // The solve step: hands the constants in use to the record and runs the solver of
 // the mode.
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 #include "calc/SolveResult.h"
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"

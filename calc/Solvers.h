@@ -2,7 +2,7 @@
 // The seven mode solvers. Each fills the computed fields of its mode in the record
 // from the given ones and the working constants, and writes nothing else.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "calc/SolveResult.h"
 #include "chem/Numeric.h"
 

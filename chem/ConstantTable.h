@@ -2,7 +2,7 @@
 // The binding-constant store: reference log K at 0.1 M, log K at the current ionic
 // strength, the constants in use at the current pH and the binding polynomials.
 
-#include "chem/Indices.h"
+#include "base/Indices.h"
 
 namespace molvex {
 
@@ -30,10 +30,5 @@ void ConvertAtPH(ConstantTable& table, long double pH);
 
 // The whole pipeline: the defaults, corrected to the ionic strength, converted at the pH.
 void LoadConstantsAt(ConstantTable& table, long double ionicStrength, long double pH);
-
-// Row captions of the binding-constants grid, row = 3 * ligand + cation.
-inline constexpr const char* kConstantRowCaptions[kLigands * kCations] = {
-    "ATP -H",  "ATP -Mg", "ATP -Ca", "EGTA-H",  "EGTA-Mg", "EGTA-Ca", "EDTA-H", "EDTA-Mg",
-    "EDTA-Ca", "ADP -H",  "ADP -Mg", "ADP -Ca", "PO4 -H",  "PO4 -Mg", "PO4 -Ca"};
 
 } // namespace molvex

@@ -1,7 +1,7 @@
 #pragma once
 // Hands the constants in use to a solution record.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "chem/ConstantTable.h"
 
 namespace molvex {

@@ -1,7 +1,7 @@
 #pragma once
 // The two numbers of the report's ionic-strength line.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 
 namespace molvex {
 

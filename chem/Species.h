@@ -1,7 +1,7 @@
 #pragma once
 // Every protonated and metal complex of a solved record, from its free concentrations.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 
 namespace molvex {
 

@@ -1,7 +1,6 @@
 #include "cli/CliRun.h"
 
-#include "calc/Mode.h"
-#include "chem/ConstantTable.h"
+#include "base/Mode.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"

@@ -3,8 +3,8 @@
 // rule, place, the modes in which it is an input, and the record field behind it. Reading,
 // the panel's refresh, the command line and the tests all take a field from here.
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 
 #include <array>
 #include <initializer_list>

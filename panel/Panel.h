@@ -2,8 +2,8 @@
 // The input panel without a toolkit: the mode, the values behind the sixteen fields,
 // and each field's text, state and colour as the main window shows them.
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 #include "panel/Fields.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the panel's input fields into a solution record.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "panel/NumberText.h"
 #include "panel/Panel.h"
 

@@ -2,7 +2,7 @@
 // The state of one run of MOLVEX and the commands of its main window, without a
 // toolkit: a window and the command line are two faces of this one model.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "calc/SolveResult.h"
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"

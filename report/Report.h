@@ -1,7 +1,7 @@
 #pragma once
 // The results report of a solved record.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "report/DisplayText.h"
 
 namespace molvex {

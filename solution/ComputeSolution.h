@@ -4,8 +4,8 @@
 // the calculation. The panel's Calculate, the benchmarks, and everything that computes
 // many solutions (a series, a batch, a recipe, a binding) call it; none copies it.
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 #include "calc/SolveResult.h"
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"

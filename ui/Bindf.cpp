@@ -1,6 +1,6 @@
 #include "ui/Bindf.h"
 
-#include "chem/ConstantTable.h"
+#include "panel/BindingConstantsView.h"
 #include "ui/Mainf.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // window's ionic strength or at the reference 0.1 M. It only displays: what is typed into
 // its edits is never read.
 
-#include "chem/Indices.h"
+#include "base/Indices.h"
 #include "panel/BindingConstantsView.h"
 
 #include <QMainWindow>

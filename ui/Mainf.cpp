@@ -1,5 +1,6 @@
 #include "ui/Mainf.h"
 
+#include "panel/ModeCaptions.h"
 #include "ui/Bindf.h"
 #include "ui/Disf.h"
 #include "ui/HelpWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A record holding the working constants at an ionic strength and pH, and nothing else.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "chem/ConstantTable.h"
 #include "chem/CopyConstants.h"
 

@@ -16,9 +16,9 @@
 // denominators T/l and T/h: the balance is off by (h - l)^2 / (4 l h) = w^2 / (4 (1 - w)) <
 // Tolerance^2 / (4 (1 - Tolerance)).
 
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 #include "calc/BracketingIteration.h"
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
 #include "chem/Numeric.h"
 
 #include <gtest/gtest.h>

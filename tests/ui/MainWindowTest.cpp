@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 
+#include "panel/ModeCaptions.h"
 #include "ui/HelpWindow.h"
 #include "ui/Info.h"
 

@@ -2,7 +2,7 @@
 // The record of one calculation: conditions, totals, free concentrations, every
 // species, the working copy of the constants, and the two state flags.
 
-#include "chem/Indices.h"
+#include "base/Indices.h"
 
 #include <array>
 #include <string_view>

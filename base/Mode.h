@@ -1,5 +1,5 @@
 #pragma once
-// The seven calculation modes and their captions. A Mode always holds 1 to 7: a literal
+// The seven calculation modes. A Mode always holds 1 to 7: a literal
 // is checked when the program is compiled, any other number where it enters the program
 // (Mode::FromNumber), so that no code behind that boundary meets an invalid mode.
 
@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace molvex {
 
@@ -50,15 +49,5 @@ inline constexpr std::array<Mode, 7> kEveryMode = {1, 2, 3, 4, 5, 6, 7};
 inline std::string NotAModeMessage(long long number) {
     return std::to_string(number) + " is not a mode (give 1 to 7)";
 }
-
-inline constexpr std::string_view kModeCaptions[7] = {
-    "All concentration are given.",
-    "Control MgATP, free Mg++.",
-    "Control MgATP, free Mg++ and free Ca++.",
-    "Control CaATP, free Ca++.",
-    "Control CaATP, free Ca++ and free Mg++.",
-    "Control MgATP, CaATP and free Ca++.",
-    "Control free Ca++.",
-};
 
 } // namespace molvex
