@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz
+.PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz format \
+	format-check screenshots golden
 
 all: build
 
@@ -34,5 +36,22 @@ FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
+# The C++ sources in the project's format (.clang-format): format rewrites them,
+# format-check fails naming every file that differs.
+format: bootstrap
+	@CLANG_FORMAT=$(CLANG_FORMAT) scripts/format
+format-check: bootstrap
+	@CLANG_FORMAT=$(CLANG_FORMAT) scripts/format --check
+
+# The pictures of the windows in docs/, taken on a virtual display.
+screenshots: build
+	@scripts/screenshot $(BUILD) docs
+
+# Writes the golden reports of tests/cli/golden anew from molvex-cli. Only for a change
+# of a report that is meant: look at `git diff tests/cli/golden` before committing.
+golden: build
+	@scripts/golden $(BUILD)
+
+# Every build folder: build, build-sanitize, build-fuzz, build-release and any other build*.
 clean:
-	rm -rf $(BUILD)
+	rm -rf build*/ $(BUILD)
