@@ -1,0 +1,180 @@
+#include "document/SolutionDocument.h"
+
+#include "panel/ReadInputs.h"
+
+#include <nlohmann/json.hpp>
+
+namespace molvex {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Problem {
+    std::string text;
+};
+
+const Json& Member(const Json& object, const char* name, const char* where) {
+    const auto it = object.find(name);
+    if (it == object.end())
+        throw Problem{std::string(where) + "lacks \"" + name + "\""};
+    return *it;
+}
+
+std::string StringOf(const Json& value, const std::string& what) {
+    if (!value.is_string())
+        throw Problem{what + " must be a text in quotes"};
+    return value.get<std::string>();
+}
+
+bool BoolOf(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end())
+        return false;
+    if (!it->is_boolean())
+        throw Problem{std::string("\"") + name + "\" of \"plot\" must be true or false"};
+    return it->get<bool>();
+}
+
+std::vector<std::string> StringsOf(const Json& object, const char* name, const char* where) {
+    std::vector<std::string> strings;
+    const auto it = object.find(name);
+    if (it == object.end())
+        return strings;
+    const std::string what = std::string("\"") + name + "\" of \"" + where + "\"";
+    if (!it->is_array())
+        throw Problem{what + " must be a list of texts"};
+    for (const Json& item : *it)
+        strings.push_back(StringOf(item, "each entry of " + what));
+    return strings;
+}
+
+std::string OptionalString(const Json& object, const char* name, const std::string& what) {
+    const auto it = object.find(name);
+    return it == object.end() ? std::string() : StringOf(*it, what);
+}
+
+Mode ModeOf(const Json& value) {
+    if (!value.is_number_integer() || !IsValidMode(value.get<int>()))
+        throw Problem{"\"mode\" must be a whole number from 1 to 7, not " + value.dump()};
+    return static_cast<Mode>(value.get<int>());
+}
+
+FieldTexts TextsOf(const Json& fields, Mode mode) {
+    if (!fields.is_object())
+        throw Problem{"\"fields\" must be an object of field codes and texts"};
+    FieldTexts texts;
+    for (const auto& [code, text] : fields.items()) {
+        const auto field = FieldFromCode(code);
+        if (!field)
+            throw Problem{"\"fields\" has the unknown field code \"" + code +
+                          "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)"};
+        texts[static_cast<std::size_t>(*field)] = StringOf(text, "the text of " + code);
+    }
+    for (const FieldInfo& info : kFields)
+        if (IsInputIn(info.field, mode) && !fields.contains(std::string(info.code)))
+            throw Problem{"\"fields\" lacks " + std::string(info.code) + ", an input in mode " +
+                          std::to_string(mode)};
+    return texts;
+}
+
+SavedSeries SeriesOf(const Json& series) {
+    if (!series.is_object())
+        throw Problem{"\"series\" must be an object"};
+    SavedSeries saved;
+    saved.vary = StringOf(Member(series, "vary", "\"series\" "), "\"vary\" of \"series\"");
+    if (!FieldFromCode(saved.vary))
+        throw Problem{"\"vary\" of \"series\" is not a field code: \"" + saved.vary + "\""};
+    saved.range = StringOf(Member(series, "range", "\"series\" "), "\"range\" of \"series\"");
+    saved.columns = StringsOf(series, "columns", "series");
+    if (const auto plot = series.find("plot"); plot != series.end()) {
+        if (!plot->is_object())
+            throw Problem{"\"plot\" of \"series\" must be an object"};
+        saved.plotX = OptionalString(*plot, "x", "\"x\" of \"plot\"");
+        saved.plotY = StringsOf(*plot, "y", "plot");
+        saved.logX = BoolOf(*plot, "logX");
+        saved.logY = BoolOf(*plot, "logY");
+        saved.stacked = BoolOf(*plot, "stacked");
+    }
+    return saved;
+}
+
+// The texts must be ones the panel of their mode accepts, as Calculate reads them.
+void CheckTexts(const SolutionTexts& solution) {
+    Session scratch;
+    StartFrom(scratch, solution);
+    if (auto error = ReadInputs(scratch.panel, scratch.record))
+        throw Problem{error->Describe()};
+}
+
+SolutionDocument DocumentOf(const Json& root) {
+    if (!root.is_object())
+        throw Problem{"not a MOLVEX solution: the file holds no JSON object"};
+    const Json& format = Member(root, "format", "not a MOLVEX solution: the file ");
+    if (format != kDocumentFormat)
+        throw Problem{"not a MOLVEX solution: its \"format\" is " + format.dump() + ", not \"" +
+                      std::string(kDocumentFormat) + "\""};
+    const Json& version = Member(root, "version", "the file ");
+    if (!version.is_number_integer() || version.get<long long>() < 1)
+        throw Problem{"\"version\" must be a whole number from 1, not " + version.dump()};
+    if (version.get<long long>() > kDocumentVersion)
+        throw Problem{"the file is of version " + version.dump() +
+                      ", newer than this MOLVEX reads (up to version " +
+                      std::to_string(kDocumentVersion) + ")"};
+
+    SolutionDocument document;
+    document.solution.mode = ModeOf(Member(root, "mode", "the file "));
+    document.solution.texts = TextsOf(Member(root, "fields", "the file "), document.solution.mode);
+    document.title = OptionalString(root, "title", "\"title\"");
+    document.notes = OptionalString(root, "notes", "\"notes\"");
+    if (const auto series = root.find("series"); series != root.end())
+        document.series = SeriesOf(*series);
+    CheckTexts(document.solution);
+    return document;
+}
+
+} // namespace
+
+std::string WriteDocumentText(const SolutionDocument& document) {
+    Json root;
+    root["format"] = kDocumentFormat;
+    root["version"] = kDocumentVersion;
+    root["title"] = document.title;
+    root["notes"] = document.notes;
+    root["mode"] = document.solution.mode;
+    Json fields = Json::object();
+    for (const FieldInfo& info : kFields)
+        fields[std::string(info.code)] =
+            document.solution.texts[static_cast<std::size_t>(info.field)];
+    root["fields"] = fields;
+    if (const auto& s = document.series) {
+        Json series;
+        series["vary"] = s->vary;
+        series["range"] = s->range;
+        series["columns"] = s->columns;
+        series["plot"] = {{"x", s->plotX},
+                          {"y", s->plotY},
+                          {"logX", s->logX},
+                          {"logY", s->logY},
+                          {"stacked", s->stacked}};
+        root["series"] = series;
+    }
+    // Texts the user typed may hold any bytes: keep them, never throw on bad UTF-8.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+SolutionDocument ReadDocumentText(std::string_view text, const std::string& fileName) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        throw DocumentError(fileName, std::string("not JSON: ") + e.what());
+    }
+    try {
+        return DocumentOf(root);
+    } catch (const Problem& p) {
+        throw DocumentError(fileName, p.text);
+    }
+}
+
+} // namespace molvex
