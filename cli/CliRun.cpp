@@ -1,5 +1,10 @@
 #include "cli/CliRun.h"
 
+#include "cli/BatchCommand.h"
+#include "cli/DocumentOption.h"
+#include "cli/RecordJson.h"
+#include "cli/SeriesCommand.h"
+
 #include "base/Mode.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
@@ -64,22 +69,6 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
         }
 }
 
-nlohmann::ordered_json RecordJson(const SolutionRecord& record) {
-    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    for (const auto& f : kRecordFields)
-        fields[std::string(f.name)] = static_cast<double>(record.*f.member);
-    return fields;
-}
-
-// A record field that no JSON number (a double) can hold, if any: the report shows it, the
-// JSON could only show null in its place.
-const RecordField* BeyondJsonRange(const SolutionRecord& record) {
-    for (const auto& f : kRecordFields)
-        if (std::fabs(record.*f.member) > std::numeric_limits<double>::max())
-            return &f;
-    return nullptr;
-}
-
 int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err) {
     const CalculateOutcome outcome = Calculate(session);
     if (outcome.status == CalculateStatus::Rejected) {
@@ -93,9 +82,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
     const std::vector<std::string> lines = DisplayLines(session.display);
     if (json) {
         if (const RecordField* f = BeyondJsonRange(session.record)) {
-            err << kProgram << ": --json cannot show " << f->name << " ="
-                << FormatReal(session.record.*f->member, 5, 3)
-                << ", beyond the range of a JSON number; without --json the report shows it\n";
+            err << kProgram << ": " << BeyondJsonRangeMessage(session.record, *f) << '\n';
             return kExitFault;
         }
         nlohmann::ordered_json doc;
@@ -128,6 +115,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.add_flag("--constants", constants, "print the binding constants (IO=TEXT sets I)");
     app.add_flag("--reference", reference, "with --constants: the reference values at 0.1 M");
     app.add_option("fields", assignments, "CODE=TEXT, CODE one of " + FieldCodeList());
+    DocumentOptions documents;
+    SeriesOptions series;
+    BatchOptions batch;
+    AddDocumentOptions(app, documents);
+    AddSeriesOptions(app, series);
+    AddBatchOptions(app, batch);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -150,6 +143,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             throw BadInput{"--mode " + NotAModeMessage(mode)};
         if (reference && !constants)
             throw BadInput{"--reference needs --constants"};
+        const bool onlyOne =
+            (constants ? 1 : 0) + (batch.file.empty() ? 0 : 1) +
+                (documents.open.empty() && documents.save.empty() && series.vary.empty() ? 0 : 1) <=
+            1;
+        if (!onlyOne)
+            throw BadInput{"--constants, --batch and the solution options (--open, --save, "
+                           "--vary) go one at a time"};
+        if (!batch.file.empty()) {
+            if (!assignments.empty())
+                throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
+            return RunBatchCommand(batch, mode, series.columns, json, out, err);
+        }
+        if (!documents.open.empty() && app.count("--mode") > 0)
+            throw BadInput{"--open takes the mode from the file; give either --open or --mode"};
         Session session;
         StartSession(session);
         if (constants) {
@@ -167,9 +174,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             PrintConstants(out, *view);
             return kExitOk;
         }
-        SelectMode(session, *chosen);
+        StartDocument(documents, session, *chosen);
         TypeAssignments(session, assignments);
-        return RunCalculation(session, json, out, err);
+        if (!series.vary.empty()) {
+            const int code = RunSeriesCommand(series, TextsOf(session.panel), json, out, err);
+            SavedSeries saved;
+            if (code == kExitOk && !SavedSeriesOf(series, saved))
+                SaveDocument(documents, session, saved);
+            return code;
+        }
+        const int code = RunCalculation(session, json, out, err);
+        if (code == kExitOk)
+            SaveDocument(documents, session);
+        return code;
+    } catch (const DocumentError& e) {
+        err << kProgram << ": " << e.what() << '\n';
+        return kExitBadInput;
     } catch (const BadInput& e) {
         err << kProgram << ": " << e.message << '\n';
         return kExitBadInput;

@@ -34,6 +34,12 @@ std::vector<std::string> Arguments(const std::string& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
+    // Files and series have their own tests: here they would read and write files, wait on
+    // standard input, or run up to 100 000 calculations for one input.
+    for (const std::string& arg : Arguments(input))
+        for (const char* option : {"--open", "--save", "--batch", "--vary"})
+            if (arg.rfind(option, 0) == 0)
+                return 0;
     std::ostringstream out, err;
     const int code = RunCli(Arguments(input), out, err);
 

@@ -1,10 +1,14 @@
 #include "series/ResultTable.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace molvex {
 
 std::string NumberCell(long double value) {
+    // pCa and pMg of a free value of 0: no number a spreadsheet reads.
+    if (!std::isfinite(value))
+        return std::string();
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
     return std::string(buffer, end.ptr);

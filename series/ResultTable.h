@@ -1,6 +1,7 @@
 #pragma once
 // Results as table text: CSV for files, tab-separated for the clipboard and --format tsv.
-// Numbers are doubles in their shortest form that reads back to the same double.
+// Numbers are doubles in their shortest form that reads back to the same double; a value
+// that is not finite (the pMg of no free Mg++) is an empty cell.
 
 #include "series/RecordColumns.h"
 #include "series/Series.h"

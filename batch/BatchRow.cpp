@@ -1,0 +1,90 @@
+#include "batch/BatchRow.h"
+
+namespace molvex {
+
+namespace {
+
+constexpr const char* kModeColumn = "mode";
+
+CalculationResult RowError(long row, const std::string& problem) {
+    CalculationResult result;
+    result.status = PointStatus::Rejected;
+    result.message = "row " + std::to_string(row) + problem;
+    return result;
+}
+
+std::string InputList(Mode mode) {
+    std::string inputs;
+    for (const FieldInfo& f : kFields)
+        if (IsInputIn(f.field, mode))
+            inputs += (inputs.empty() ? "" : " ") + std::string(f.code);
+    return inputs;
+}
+
+} // namespace
+
+std::optional<std::string> ParseBatchHeader(const std::vector<std::string>& cells,
+                                            BatchHeader& header) {
+    header = {};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string& name = cells[i];
+        for (std::size_t j = 0; j < i; ++j)
+            if (cells[j] == name)
+                return "the header names column \"" + name + "\" twice";
+        header.names.push_back(name);
+        if (name == kModeColumn) {
+            header.modeColumn = i;
+            header.fields.emplace_back();
+            continue;
+        }
+        const auto field = FieldFromCode(name);
+        if (!field)
+            return "the header's column " + std::to_string(i + 1) + " \"" + name +
+                   "\" is neither \"mode\" nor a field code (IO PH TM TC FM PC FC TT EG ED TD "
+                   "TP MT CT MD CD)";
+        header.fields.push_back(field);
+    }
+    return std::nullopt;
+}
+
+BatchStarts MakeBatchStarts() {
+    BatchStarts starts;
+    for (Mode m = kFirstMode; m <= kLastMode; ++m) {
+        Session& s = starts.sessions[m - 1];
+        StartSession(s);
+        SelectMode(s, m);
+    }
+    return starts;
+}
+
+CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& starts,
+                              Mode defaultMode, long row, const std::vector<std::string>& cells) {
+    if (cells.size() != header.names.size())
+        return RowError(row, " has " + std::to_string(cells.size()) + " cells, the header " +
+                                 std::to_string(header.names.size()));
+    Mode mode = defaultMode;
+    if (header.modeColumn && !cells[*header.modeColumn].empty()) {
+        const std::string& text = cells[*header.modeColumn];
+        if (text.size() != 1 || !IsValidMode(text[0] - '0'))
+            return RowError(row, ", column mode: \"" + text + "\" is not a mode (give 1 to 7)");
+        mode = static_cast<Mode>(text[0] - '0');
+    }
+    Session session = starts.sessions[mode - 1];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto& field = header.fields[i];
+        if (!field || cells[i].empty())
+            continue;
+        if (!IsEditable(session.panel[*field]))
+            return RowError(row, ", column " + header.names[i] + ": " + header.names[i] +
+                                     " is not an input in mode " + std::to_string(mode) +
+                                     " (inputs: " + InputList(mode) + ")");
+        SetFieldText(session.panel, *field, cells[i]);
+    }
+    CalculationResult result = CalculateResult(session);
+    if (result.rejected)
+        result.message = "row " + std::to_string(row) + ", column " +
+                         std::string(InfoOf(*result.rejected).code) + ": " + result.message;
+    return result;
+}
+
+} // namespace molvex

@@ -1,0 +1,28 @@
+#include "batch/Parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace molvex {
+
+unsigned AllCores() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void ParallelFor(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& body) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            body(i);
+    };
+    const std::size_t helpers = std::min<std::size_t>(jobs > 0 ? jobs - 1 : 0, count);
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t t = 1; t < helpers + 1 && t < count; ++t)
+        threads.emplace_back(work);
+    work();
+}
+
+} // namespace molvex

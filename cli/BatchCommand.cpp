@@ -1,0 +1,173 @@
+#include "cli/BatchCommand.h"
+
+#include "batch/BatchRow.h"
+#include "batch/Csv.h"
+#include "batch/Parallel.h"
+#include "cli/CliRun.h"
+#include "cli/RecordJson.h"
+#include "series/ResultTable.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+
+namespace molvex {
+
+namespace {
+
+constexpr const char* kProgram = "molvex-cli";
+
+// Enough rows per round that every thread stays busy, few enough that output flows.
+constexpr std::size_t kRowsPerThread = 64;
+
+struct Row {
+    long number = 0;
+    std::vector<std::string> cells;
+    std::string line; // the output
+};
+
+std::string JsonLine(long row, CalculationResult result) {
+    if (result.status == PointStatus::Ok)
+        if (const RecordField* f = BeyondJsonRange(result.record)) {
+            result.status = PointStatus::Faulted;
+            result.message =
+                "row " + std::to_string(row) + ": " + BeyondJsonRangeMessage(result.record, *f);
+        }
+    nlohmann::ordered_json json;
+    json["row"] = row;
+    json["status"] = StatusName(result.status);
+    json["message"] = result.message;
+    json["record"] =
+        result.status == PointStatus::Ok ? RecordJson(result.record) : nlohmann::ordered_json();
+    json["passes"] = result.passes;
+    return json.dump() + '\n';
+}
+
+std::string CsvLine(long row, const CalculationResult& result,
+                    const std::vector<RecordColumn>& columns) {
+    std::vector<std::string> cells = {std::to_string(row), StatusName(result.status),
+                                      result.message};
+    AppendValueCells(result, columns, cells);
+    return TableLine(cells, TableFormat::Csv);
+}
+
+// A bar on the terminal: the share of the file read, or the rows done when the size is
+// not known.
+class Progress {
+  public:
+    Progress(bool shown, std::istream& in, bool sized) : shown_(shown), in_(in) {
+        if (shown_ && sized) {
+            in_.seekg(0, std::ios::end);
+            size_ = static_cast<long long>(in_.tellg());
+            in_.seekg(0, std::ios::beg);
+        }
+    }
+    void Show(long rows) {
+        if (!shown_)
+            return;
+        if (size_ > 0) {
+            const long long at = in_.eof() ? size_ : static_cast<long long>(in_.tellg());
+            const int percent = static_cast<int>(100 * std::max(0LL, at) / size_);
+            const int filled = percent * 30 / 100;
+            std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+                      << std::string(static_cast<std::size_t>(30 - filled), ' ') << "] " << percent
+                      << "% " << rows << " rows" << std::flush;
+        } else {
+            std::cerr << '\r' << rows << " rows" << std::flush;
+        }
+    }
+    void Done() {
+        if (shown_)
+            std::cerr << '\n';
+    }
+
+  private:
+    bool shown_;
+    std::istream& in_;
+    long long size_ = 0;
+};
+
+} // namespace
+
+void AddBatchOptions(CLI::App& app, BatchOptions& options) {
+    app.add_option("--batch", options.file,
+                   "one calculation per row of the CSV FILE (- for standard input); a header "
+                   "of field codes and an optional mode column")
+        ->type_name("FILE");
+    app.add_option("--jobs", options.jobs, "threads of a batch (default: all cores)")
+        ->check(CLI::Range(1u, 1024u));
+}
+
+int RunBatchCommand(const BatchOptions& options, int defaultMode, const std::string& columnList,
+                    bool json, std::ostream& out, std::ostream& err) {
+    std::vector<RecordColumn> columns;
+    for (const RecordField& f : kRecordFields)
+        columns.push_back(*ColumnFromName(f.name));
+    if (!columnList.empty())
+        if (auto error = ParseColumns(columnList, columns)) {
+            err << kProgram << ": --columns: " << *error << '\n';
+            return kExitBadInput;
+        }
+
+    std::ifstream file;
+    const bool standardInput = options.file == "-";
+    if (!standardInput) {
+        file.open(options.file, std::ios::binary);
+        if (!file) {
+            err << kProgram << ": " << options.file << ": cannot be opened\n";
+            return kExitBadInput;
+        }
+    }
+    std::istream& in = standardInput ? std::cin : file;
+
+    std::vector<std::string> cells;
+    BatchHeader header;
+    if (!ReadCsvRecord(in, cells)) {
+        err << kProgram << ": " << options.file << ": no header\n";
+        return kExitBadInput;
+    }
+    if (auto error = ParseBatchHeader(cells, header)) {
+        err << kProgram << ": " << options.file << ": " << *error << '\n';
+        return kExitBadInput;
+    }
+
+    if (!json) {
+        std::vector<std::string> names = {"row", "status", "message"};
+        for (const RecordColumn& c : columns)
+            names.push_back(c.name);
+        out << TableLine(names, TableFormat::Csv);
+    }
+
+    const BatchStarts starts = MakeBatchStarts();
+    const unsigned jobs = options.jobs > 0 ? options.jobs : AllCores();
+    const Mode mode = static_cast<Mode>(defaultMode);
+    Progress progress(&err == &std::cerr && isatty(STDERR_FILENO), in, !standardInput);
+    std::vector<Row> rows(kRowsPerThread * jobs);
+    long number = 0;
+    while (true) {
+        std::size_t count = 0;
+        while (count < rows.size() && ReadCsvRecord(in, rows[count].cells)) {
+            // Blank lines are no rows.
+            if (rows[count].cells.size() == 1 && rows[count].cells[0].empty())
+                continue;
+            rows[count++].number = ++number;
+        }
+        if (count == 0)
+            break;
+        ParallelFor(count, jobs, [&](std::size_t i) {
+            Row& row = rows[i];
+            const CalculationResult result =
+                RunBatchRow(header, starts, mode, row.number, row.cells);
+            row.line = json ? JsonLine(row.number, result) : CsvLine(row.number, result, columns);
+        });
+        for (std::size_t i = 0; i < count; ++i)
+            out << rows[i].line;
+        out.flush();
+        progress.Show(number);
+    }
+    progress.Done();
+    return kExitOk;
+}
+
+} // namespace molvex

@@ -1,0 +1,23 @@
+#pragma once
+// --batch FILE|-: one calculation per CSV row, in parallel, printed in input order.
+
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <string>
+
+namespace molvex {
+
+struct BatchOptions {
+    std::string file;
+    unsigned jobs = 0; // 0: all cores
+};
+
+void AddBatchOptions(CLI::App& app, BatchOptions& options);
+
+// Rows without a mode take defaultMode; columns is --columns (empty: every record
+// field). Returns the exit code.
+int RunBatchCommand(const BatchOptions& options, int defaultMode, const std::string& columns,
+                    bool json, std::ostream& out, std::ostream& err);
+
+} // namespace molvex

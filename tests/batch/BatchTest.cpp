@@ -1,0 +1,128 @@
+// Batch rows: CSV as spreadsheets write it, the header, rows equal to single runs, bad
+// rows named by row and column, and the parallel runner taking every row once.
+
+#include "batch/BatchRow.h"
+#include "batch/Csv.h"
+#include "batch/Parallel.h"
+
+#include "tests/document/SameResult.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+
+namespace molvex {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+std::vector<Cells> ReadAll(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<Cells> records;
+    Cells cells;
+    while (ReadCsvRecord(in, cells))
+        records.push_back(cells);
+    return records;
+}
+
+TEST(Csv, ReadsQuotesDoubledQuotesLineEndsAndEmptyCells) {
+    const auto records = ReadAll("a,\"b,c\",\"say \"\"hi\"\"\"\r\n,,\n\"two\nlines\",x\nlast");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], (Cells{"a", "b,c", "say \"hi\""}));
+    EXPECT_EQ(records[1], (Cells{"", "", ""}));
+    EXPECT_EQ(records[2], (Cells{"two\nlines", "x"}));
+    EXPECT_EQ(records[3], (Cells{"last"}));
+}
+
+struct HeaderCase {
+    const char* name;
+    Cells cells;
+    const char* problem; // empty: understood
+};
+
+class Headers : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(Headers, AreUnderstoodOrRefused) {
+    BatchHeader header;
+    const auto error = ParseBatchHeader(GetParam().cells, header);
+    if (std::string(GetParam().problem).empty()) {
+        EXPECT_FALSE(error) << *error;
+    } else {
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find(GetParam().problem), std::string::npos) << *error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Headers,
+    ::testing::Values(HeaderCase{"FieldsAndMode", {"TC", "mode", "PC"}, ""},
+                      HeaderCase{"UnknownColumn", {"TC", "calcium"}, "column 2 \"calcium\""},
+                      HeaderCase{"Repeated", {"TC", "TC"}, "twice"},
+                      HeaderCase{"LowerCaseCode", {"tc"}, "\"tc\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Rows : public ::testing::Test {
+  protected:
+    BatchStarts starts = MakeBatchStarts();
+    BatchHeader header;
+    void SetUp() override { ASSERT_FALSE(ParseBatchHeader({"mode", "TC", "PC", "EG"}, header)); }
+};
+
+TEST_F(Rows, EqualSingleRunsToTheBit) {
+    struct RowCase {
+        Cells cells;
+        Mode mode;
+        std::vector<std::pair<Field, const char*>> typed;
+    };
+    const RowCase cases[] = {
+        {{"", "1.5", "", ""}, 1, {{Field::TC, "1.5"}}},
+        {{"3", "", "6.5", "p2"}, 3, {{Field::PC, "6.5"}, {Field::EG, "p2"}}},
+        {{"5", "", "", ""}, 5, {}},
+        {{"1", "2", "", "2"}, 1, {{Field::TC, "2"}, {Field::EG, "2"}}},
+    };
+    for (const RowCase& c : cases) {
+        const CalculationResult row = RunBatchRow(header, starts, 1, 7, c.cells);
+        Session hand;
+        StartSession(hand);
+        SelectMode(hand, c.mode);
+        for (const auto& [field, text] : c.typed)
+            SetFieldText(hand.panel, field, text);
+        const CalculateOutcome outcome = Calculate(hand);
+        ASSERT_EQ(row.status, PointStatus::Ok) << row.message;
+        EXPECT_EQ(row.passes, outcome.solve.passes);
+        EXPECT_EQ(row.report, DisplayLines(hand.display));
+        test::ExpectSameRecord(row.record, hand.record);
+    }
+    // Without a mode cell the row takes the mode given for the batch.
+    const CalculationResult mode3 = RunBatchRow(header, starts, 3, 1, {"", "", "7", ""});
+    EXPECT_EQ(mode3.status, PointStatus::Ok) << mode3.message;
+}
+
+TEST_F(Rows, MalformedRowsNameTheRowTheColumnAndTheProblem) {
+    const std::pair<Cells, const char*> cases[] = {
+        {{"1", "2"}, "row 4 has 2 cells, the header 4"},
+        {{"1", "2", "", "", ""}, "row 4 has 5 cells, the header 4"},
+        {{"8", "", "", ""}, "row 4, column mode: \"8\" is not a mode (give 1 to 7)"},
+        {{"3", "2", "", ""}, "row 4, column TC: TC is not an input in mode 3 (inputs: "},
+        {{"1", "", "", "x"}, "row 4, column EG: cannot read EG=\"x\": give mM"},
+    };
+    for (const auto& [cells, message] : cases) {
+        const CalculationResult row = RunBatchRow(header, starts, 1, 4, cells);
+        EXPECT_EQ(row.status, PointStatus::Rejected);
+        EXPECT_EQ(row.message.rfind(message, 0), 0u) << row.message;
+    }
+}
+
+TEST(Parallel, TakesEveryIndexOnceWhateverTheThreads) {
+    for (unsigned jobs : {1u, 3u, 16u}) {
+        std::vector<std::atomic<int>> seen(1000);
+        ParallelFor(seen.size(), jobs, [&](std::size_t i) { ++seen[i]; });
+        for (const auto& s : seen)
+            ASSERT_EQ(s.load(), 1) << jobs << " jobs";
+    }
+    ParallelFor(0, 4, [](std::size_t) { FAIL(); });
+}
+
+} // namespace
+} // namespace molvex

@@ -1,0 +1,202 @@
+// molvex-cli with solution files, series and batches, as a person runs it.
+
+#include "cli/CliRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace molvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliOutcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliOutcome Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class Files : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("molvex-cli-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
+    }
+    fs::path dir_;
+};
+
+TEST_F(Files, SavedSolutionOpensToTheSameReportAndTakesTextsOverIt) {
+    const std::string file = Path("ladder.molvex");
+    const CliOutcome saved = Cli({"--mode", "3", "PC=6.5", "MT=p2.5", "--save", file});
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    const CliOutcome opened = Cli({"--open", file});
+    EXPECT_EQ(opened.code, 0) << opened.err;
+    EXPECT_EQ(opened.out, saved.out);
+
+    EXPECT_EQ(Cli({"--open", file, "PC=7"}).out, Cli({"--mode", "3", "MT=p2.5", "PC=7"}).out);
+
+    // A failed Calculate saves nothing.
+    const std::string none = Path("none.molvex");
+    EXPECT_EQ(Cli({"--mode", "2", "FM=0", "--save", none}).code, kExitFault);
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(Files, BadFilesExit2WithOneLineNamingTheFile) {
+    const std::string cases[] = {
+        Write("text.molvex", "hello"),
+        Write("other.molvex", R"({"format": "other", "version": 1})"),
+        Path("missing.molvex"),
+    };
+    for (const std::string& file : cases) {
+        const CliOutcome run = Cli({"--open", file});
+        EXPECT_EQ(run.code, kExitBadInput);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(run.err.rfind("molvex-cli: " + file + ": ", 0), 0u) << run.err;
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    }
+    // The mode comes from the file.
+    const std::string file = Path("good.molvex");
+    ASSERT_EQ(Cli({"--save", file}).code, 0);
+    EXPECT_EQ(Cli({"--open", file, "--mode", "3"}).code, kExitBadInput);
+    // Saving where no file can be made.
+    const CliOutcome unsaved = Cli({"--save", Path("no/folder/x.molvex")});
+    EXPECT_EQ(unsaved.code, kExitBadInput);
+    EXPECT_NE(unsaved.err.find("cannot be saved"), std::string::npos);
+}
+
+TEST(Vary, TableRowsHoldTheValuesOfSingleRuns) {
+    const CliOutcome run =
+        Cli({"--mode", "3", "MT=5", "--vary", "PC=9:4.5:1.5", "--columns", "TotalCa,pCa,FreeCa"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "PC,status,message,TotalCa,pCa,FreeCa");
+    const char* texts[] = {"9", "7.5", "6", "4.5"};
+    for (int i = 0; i < 4; ++i) {
+        const CliOutcome single = Cli({"--mode", "3", "MT=5", std::string("PC=") + texts[i], "--json"});
+        const auto record = nlohmann::json::parse(single.out)["record"];
+        std::istringstream row(lines[static_cast<std::size_t>(i) + 1]);
+        std::string text, status, message, totalCa;
+        std::getline(row, text, ',');
+        std::getline(row, status, ',');
+        std::getline(row, message, ',');
+        std::getline(row, totalCa, ',');
+        EXPECT_EQ(text, texts[i]);
+        EXPECT_EQ(status, "ok");
+        EXPECT_EQ(std::stod(totalCa), record["TotalCa"].get<double>());
+    }
+}
+
+TEST(Vary, JsonHoldsEachPointAsTheSingleJsonGivesIt) {
+    const CliOutcome run = Cli({"--mode", "4", "--vary", "FC=p7,x,p5", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["mode"], 4);
+    EXPECT_EQ(doc["vary"], "FC");
+    ASSERT_EQ(doc["points"].size(), 3u);
+    const auto single = nlohmann::json::parse(Cli({"--mode", "4", "FC=p5", "--json"}).out);
+    const auto& last = doc["points"][2];
+    EXPECT_EQ(last["text"], "p5");
+    EXPECT_EQ(last["status"], "ok");
+    EXPECT_EQ(last["record"], single["record"]);
+    EXPECT_EQ(last["passes"], single["passes"]);
+    EXPECT_EQ(last["report"], single["report"]);
+    const auto& bad = doc["points"][1];
+    EXPECT_EQ(bad["status"], "rejected");
+    EXPECT_NE(bad["message"].get<std::string>().find("cannot read FC=\"x\""), std::string::npos);
+    EXPECT_TRUE(bad["record"].is_null());
+}
+
+TEST(Vary, BadDefinitionsExit2) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--mode", "3", "--vary", "TC=1:2:1"}, "--vary TC is not an input in mode 3"},
+        {{"--mode", "3", "--vary", "PC=9:4"}, "--vary PC: cannot read the range"},
+        {{"--vary", "PC"}, "--vary needs CODE=RANGE"},
+        {{"--vary", "XX=1"}, "unknown field code \"XX\""},
+        {{"--mode", "3", "--vary", "PC=9", "--columns", "Nope"}, "unknown column \"Nope\""},
+        {{"--vary", "TC=1", "--format", "xls"}, "--format"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliOutcome run = Cli(args);
+        EXPECT_EQ(run.code, kExitBadInput) << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST_F(Files, BatchKeepsTheOrderAndBadRowsWhateverTheJobs) {
+    std::string csv = "mode,TC,PC\n";
+    for (int i = 0; i < 300; ++i) {
+        if (i % 50 == 7)
+            csv += "1,oops,\n";
+        else if (i % 50 == 8)
+            csv += "3,1\n";
+        else if (i % 2)
+            csv += "1," + std::to_string(i % 10) + ".25,\n";
+        else
+            csv += "3,," + std::to_string(5 + i % 4) + ".5\n";
+    }
+    const std::string file = Write("rows.csv", csv);
+    const CliOutcome one = Cli({"--batch", file, "--jobs", "1"});
+    const CliOutcome four = Cli({"--batch", file, "--jobs", "4"});
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(four.out, one.out);
+    const auto lines = Lines(one.out);
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines[0].rfind("row,status,message,IonicStrength,PH,TotalMg,", 0), 0u);
+    EXPECT_EQ(lines[8].rfind("8,rejected,\"row 8, column TC: cannot read TC=\"\"oops\"\"", 0), 0u)
+        << lines[8];
+    EXPECT_EQ(lines[9].rfind("9,rejected,\"row 9 has 2 cells, the header 3\"", 0), 0u) << lines[9];
+    EXPECT_EQ(lines[10].rfind("10,ok,,", 0), 0u);
+
+    // JSON lines: each row's record is the single run's.
+    const CliOutcome json = Cli({"--batch", file, "--json", "--jobs", "3"});
+    const auto rows = Lines(json.out);
+    ASSERT_EQ(rows.size(), 300u);
+    const auto row2 = nlohmann::json::parse(rows[1]);
+    const auto single = nlohmann::json::parse(Cli({"--mode", "1", "TC=1.25", "--json"}).out);
+    EXPECT_EQ(row2["row"], 2);
+    EXPECT_EQ(row2["status"], "ok");
+    EXPECT_EQ(row2["record"], single["record"]);
+    EXPECT_EQ(row2["passes"], single["passes"]);
+}
+
+TEST_F(Files, BatchHeaderNotUnderstoodExits2BeforeAnyRow) {
+    const CliOutcome run = Cli({"--batch", Write("bad.csv", "TC,calcium\n1,2\n")});
+    EXPECT_EQ(run.code, kExitBadInput);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("\"calcium\" is neither \"mode\" nor a field code"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Cli({"--batch", Path("missing.csv")}).code, kExitBadInput);
+    EXPECT_EQ(Cli({"--batch", Write("ok.csv", "TC\n1\n"), "TC=2"}).code, kExitBadInput);
+}
+
+} // namespace
+} // namespace molvex
