@@ -39,7 +39,7 @@ QColor ColourOf(FieldColour colour) {
 
 TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("MOLVEX(Beta version)"));
+    setWindowTitle(QString::fromLatin1(kCaption));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -184,6 +184,13 @@ void TForm1::SyncFields() {
             edit->setPalette(palette);
         }
     }
+    emit PanelSynced();
+}
+
+void TForm1::ShowSolution() {
+    SelectModeItem(session_.panel.mode);
+    SyncFields();
+    ApplyFocus();
 }
 
 void TForm1::ApplyFocus() {
@@ -305,6 +312,10 @@ void TForm1::Help1Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (closeGuard_ && !closeGuard_()) {
+        event->ignore();
+        return;
+    }
     // Closing the main window ends the program: the other windows go with it.
     for (QWidget* w :
          std::initializer_list<QWidget*>{display_, bindingConstants_, aboutBox_, help_})

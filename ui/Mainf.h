@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -29,6 +30,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
+    static constexpr const char* kCaption = "MOLVEX(Beta version)";
+
     explicit TForm1(Session& session, QWidget* parent = nullptr);
 
     // The windows created after this one; the commands lead to them.
@@ -61,6 +64,11 @@ class TForm1 : public QMainWindow {
     QString StatusText() const;
     HelpWindow* Help() const { return help_; }
     void SetNotifier(Notifier notifier) { notify_ = std::move(notifier); }
+    void Notify(const QString& text) { notify_(this, text); }
+    // Asked before the window closes; false keeps it open.
+    void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+    // The mode item and the fields brought up to a session set from outside.
+    void ShowSolution();
 
     // The controls, named as in the window's design.
     QGroupBox* RadioGroup1 = nullptr;
@@ -75,6 +83,10 @@ class TForm1 : public QMainWindow {
     QAction* BindingConst1 = nullptr;
     QAction* Quit1 = nullptr;
     QAction* Help1 = nullptr;
+
+  signals:
+    // The fields were brought up to the panel: after every command and every edit.
+    void PanelSynced();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +104,7 @@ class TForm1 : public QMainWindow {
     QLabel* statusLine_ = nullptr;
     std::optional<Field> lastFocusRequest_;
     Notifier notify_ = ShowMessageBox;
+    std::function<bool()> closeGuard_;
 
     TAboutBox* aboutBox_ = nullptr;
     TForm2* display_ = nullptr;

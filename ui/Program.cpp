@@ -2,12 +2,16 @@
 
 namespace molvex {
 
-void CreateWindows(ProgramWindows& windows, Session& session) {
+void CreateWindows(ProgramWindows& windows, Session& session, QSettings* settings) {
     windows.Form1 = std::make_unique<TForm1>(session);
     windows.AboutBox = std::make_unique<TAboutBox>();
     windows.Form2 = std::make_unique<TForm2>(session, windows.Form1.get());
     windows.Form3 = std::make_unique<TForm3>(windows.Form1.get());
     windows.Form1->AttachWindows(windows.AboutBox.get(), windows.Form2.get(), windows.Form3.get());
+    TForm1* main = windows.Form1.get();
+    windows.Series =
+        std::make_unique<SeriesWindow>([main] { return TextsOf(main->session().panel); });
+    windows.Documents = new DocumentMenu(*main, *windows.Series, settings);
 }
 
 } // namespace molvex

@@ -28,6 +28,11 @@ class ProgramFixture : public testing::Test {
         auto record = [this](QWidget*, const QString& text) { messages << text; };
         w.Form1->SetNotifier(record);
         w.Form2->SetNotifier(record);
+        // Unsaved changes are given up without a question unless a test asks otherwise.
+        w.Documents->SetUnsavedPrompt([this](QWidget*, const QString& name) {
+            prompts << name;
+            return unsavedAnswer;
+        });
         w.Form1->show();
         Activate(w.Form1.get());
     }
@@ -73,6 +78,8 @@ class ProgramFixture : public testing::Test {
     Session session;
     ProgramWindows w;
     QStringList messages;
+    QStringList prompts;
+    DocumentMenu::Unsaved unsavedAnswer = DocumentMenu::Unsaved::Discard;
 };
 
 } // namespace molvex::test

@@ -2,6 +2,8 @@
 // no modal loop is ever entered (messages and the print dialog are replaced).
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("MOLVEX"));
     // Windows come and go with every test; closing the last one must not end the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The recent files of the tests stay out of the user's settings.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

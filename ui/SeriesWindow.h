@@ -1,0 +1,128 @@
+#pragma once
+// The Series window: one field of the main window's solution varied over a range, the
+// points as a table and a plot. Points are computed off the window's thread and arrive
+// one by one; a run can be cancelled.
+
+#include "document/SolutionDocument.h"
+#include "series/RecordColumns.h"
+#include "series/ResultTable.h"
+#include "series/Series.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QCheckBox;
+class QChart;
+class QChartView;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace molvex {
+
+// The points of a run as rows: the text, the status, the message and the columns.
+class SeriesTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Reset(const std::string& varyCode, std::vector<RecordColumn> columns);
+    void Append(SeriesPoint point);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const std::vector<SeriesPoint>& Points() const { return points_; }
+    const std::vector<RecordColumn>& Columns() const { return columns_; }
+    // The header and the given rows (every row when empty) as lines of the format.
+    std::string TableText(TableFormat format, const std::vector<int>& rows = {}) const;
+
+  private:
+    std::string varyCode_;
+    std::vector<RecordColumn> columns_;
+    std::vector<SeriesPoint> points_;
+};
+
+class SeriesWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // solution: the main window's texts at the moment a run starts.
+    explicit SeriesWindow(std::function<SolutionTexts()> solution, QWidget* parent = nullptr);
+    ~SeriesWindow() override;
+
+    void ShowAndRaise();
+
+    // The definition as a solution file keeps it, and back.
+    SavedSeries Definition() const;
+    void SetDefinition(const std::optional<SavedSeries>& saved);
+
+    // Starts a run; false with the reason in the status line when it cannot.
+    bool Run();
+    void Cancel();
+    bool IsRunning() const { return running_; }
+
+    bool ExportTable(const QString& path, QString& error) const;
+    // PNG, SVG or PDF by the file's suffix.
+    bool ExportPlot(const QString& path, QString& error);
+    void CopyRows() const;
+    // The plot drawn into an image of its size.
+    QImage PlotImage();
+
+    QComboBox* FieldBox = nullptr;
+    QLineEdit* RangeEdit = nullptr;
+    QPushButton* RunButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QProgressBar* Progress = nullptr;
+    QTableView* Table = nullptr;
+    QChartView* PlotView = nullptr;
+    QComboBox* XBox = nullptr;
+    QListWidget* YList = nullptr;
+    QCheckBox* LogX = nullptr;
+    QCheckBox* LogY = nullptr;
+    QCheckBox* Stacked = nullptr;
+    SeriesTableModel* Model = nullptr;
+
+  signals:
+    void Finished();
+    void DefinitionChanged();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void FillFieldBox();
+    void FillPlotChoices();
+    void PointArrived(unsigned generation, SeriesPoint point);
+    void RunEnded(unsigned generation);
+    void StopWorker();
+    void RedrawPlot();
+    std::optional<long double> XValue(const SeriesPoint& point) const;
+    void ExportTableClicked();
+    void ExportPlotClicked();
+
+    std::function<SolutionTexts()> solution_;
+    Mode mode_ = 1;
+    std::vector<std::string> savedY_;
+    std::string savedX_;
+    std::vector<std::string> savedColumns_;
+    QWidget* statusLine_ = nullptr;
+    bool running_ = false;
+    unsigned generation_ = 0;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    std::jthread worker_;
+};
+
+} // namespace molvex
