@@ -1,0 +1,155 @@
+// The Series window offscreen: a run fills the table point by point off the window's
+// thread, the plot is drawn, the exports read back, rows reach the clipboard.
+
+#include "tests/ui/UiFixture.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace molvex::test {
+namespace {
+
+class SeriesWindowTest : public ProgramFixture {
+  protected:
+    SeriesWindow& series() { return *w.Series; }
+    void RunAndWait(const QString& field, const QString& range) {
+        series().ShowAndRaise();
+        series().FieldBox->setCurrentText(field);
+        series().RangeEdit->setText(range);
+        ASSERT_TRUE(series().Run());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !series().IsRunning(); }, 20000));
+    }
+    static bool NotBlank(const QImage& image) {
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                if (image.pixel(x, y) != first)
+                    return true;
+        return false;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SeriesWindowTest, RunFillsTheTableWithThePointsOfHandTypedCalculations) {
+    ClickMode(3);
+    Type("MT", "5");
+    RunAndWait("PC", "9:4.5:0.5");
+    const SeriesTableModel& model = *series().Model;
+    ASSERT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "PC");
+    EXPECT_EQ(model.data(model.index(9, 0), Qt::DisplayRole).toString(), "4.5");
+    EXPECT_EQ(model.data(model.index(9, 1), Qt::DisplayRole).toString(), "ok");
+
+    // The last row is what typing PC=4.5 and pressing F9 gives.
+    Type("PC", "4.5");
+    w.Form1->Button1Click();
+    ASSERT_TRUE(session.record.HasResults);
+    EXPECT_EQ(model.Points().back().result.record.TotalCa, session.record.TotalCa);
+    EXPECT_EQ(model.Points().back().result.report.back(), DisplayLines(session.display).back());
+    EXPECT_EQ(series().Progress->value(), 10);
+}
+
+TEST_F(SeriesWindowTest, BadRangeIsRefusedAndRejectedPointsKeepTheirRows) {
+    ClickMode(3);
+    series().ShowAndRaise();
+    series().FieldBox->setCurrentText("PC");
+    series().RangeEdit->setText("9:4");
+    EXPECT_FALSE(series().Run());
+    EXPECT_TRUE(series().findChild<QLabel*>("SeriesStatus")->text().contains("FROM:TO:STEP"));
+
+    RunAndWait("PC", "9,x,5");
+    ASSERT_EQ(series().Model->rowCount(), 3);
+    EXPECT_EQ(series().Model->data(series().Model->index(1, 1), Qt::DisplayRole), "rejected");
+}
+
+TEST_F(SeriesWindowTest, PlotIsDrawnLinearLogAndStackedAndExportsReadBack) {
+    ClickMode(3);
+    RunAndWait("PC", "9:4:0.5");
+    const QImage linear = series().PlotImage();
+    EXPECT_TRUE(NotBlank(linear));
+    series().LogY->setChecked(true);
+    series().Stacked->setChecked(true);
+    EXPECT_TRUE(NotBlank(series().PlotImage()));
+    EXPECT_NE(series().PlotImage(), linear);
+
+    QString error;
+    const QString csv = dir.filePath("table.csv");
+    ASSERT_TRUE(series().ExportTable(csv, error)) << error.toStdString();
+    QFile table(csv);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(table.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_TRUE(lines[0].startsWith("PC,status,message,TotalMg,"));
+    EXPECT_TRUE(lines[11].startsWith("4,ok,,"));
+
+    const QString png = dir.filePath("plot.png"), svg = dir.filePath("plot.svg"),
+                  pdf = dir.filePath("plot.pdf");
+    for (const QString& path : {png, svg, pdf})
+        ASSERT_TRUE(series().ExportPlot(path, error)) << error.toStdString();
+    QImage image(png);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(NotBlank(image));
+    QFile svgFile(svg), pdfFile(pdf);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly) && pdfFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    EXPECT_TRUE(svgText.contains("<svg") && svgText.contains("<path")) << svgText.left(200).data();
+    EXPECT_TRUE(pdfFile.readAll().startsWith("%PDF"));
+    EXPECT_FALSE(series().ExportPlot(dir.filePath("plot.gif"), error));
+    EXPECT_TRUE(error.contains(".png, .svg or .pdf"));
+}
+
+TEST_F(SeriesWindowTest, CopiedRowsPasteAsTabSeparatedText) {
+    ClickMode(3);
+    RunAndWait("PC", "7,6,5");
+    series().Table->selectRow(1);
+    series().CopyRows();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("PC\tstatus\tmessage\t"));
+    EXPECT_TRUE(lines[1].startsWith("6\tok\t\t"));
+}
+
+TEST_F(SeriesWindowTest, LongRunCanBeCancelledWithoutFreezingTheWindow) {
+    // Mode 1 with total Ca = total EGTA is the slow case: thousands of points take seconds.
+    Type("TM", "0");
+    Type("TT", "0");
+    series().ShowAndRaise();
+    series().FieldBox->setCurrentText("TC");
+    series().RangeEdit->setText("1.5:2.5:0.0001");
+    ASSERT_TRUE(series().Run());
+    // The window's thread goes on: events are handled while points arrive.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return series().Model->rowCount() > 0; }, 10000));
+    series().CancelButton->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !series().IsRunning(); }, 10000));
+    EXPECT_LT(series().Model->rowCount(), 10001);
+    EXPECT_TRUE(series().findChild<QLabel*>("SeriesStatus")->text().startsWith("Cancelled"));
+}
+
+TEST_F(SeriesWindowTest, DefinitionTravelsInTheSolutionFile) {
+    ClickMode(3);
+    series().ShowAndRaise();
+    series().FieldBox->setCurrentText("FM");
+    series().RangeEdit->setText("p3:p2:0.5");
+    series().LogX->setChecked(true);
+    const QString file = dir.filePath("s.molvex");
+    ASSERT_TRUE(w.Documents->SaveAs(file));
+    w.Documents->New();
+    EXPECT_EQ(series().RangeEdit->text(), "9:4.5:0.5");
+    ASSERT_TRUE(w.Documents->Open(file));
+    EXPECT_EQ(series().FieldBox->currentText(), "FM");
+    EXPECT_EQ(series().RangeEdit->text(), "p3:p2:0.5");
+    EXPECT_TRUE(series().LogX->isChecked());
+}
+
+} // namespace
+} // namespace molvex::test
