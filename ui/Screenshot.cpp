@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTextStream>
 
@@ -46,6 +47,26 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     w.Form1->BindingConst1Click(w.Form1->BindingConst1);
     Settle();
     ok &= Save(*w.Form3, dir, QStringLiteral("binding-constants.png"));
+
+    // A pCa ladder in mode 3 at 5 mM MgATP and 10 mM EGTA, its totals plotted.
+    w.Form1->RadioGroup1Click(2);
+    SetFieldText(w.Form1->session().panel, Field::MT, "5");
+    SetFieldText(w.Form1->session().panel, Field::EG, "10");
+    w.Form1->SyncFields();
+    w.Series->ShowAndRaise();
+    SavedSeries ladder;
+    ladder.vary = "PC";
+    ladder.range = "9:4.5:0.25";
+    ladder.plotY = {"TotalCa", "TotalMg"};
+    w.Series->SetDefinition(ladder);
+    w.Series->Run();
+    QElapsedTimer running;
+    running.start();
+    while (w.Series->IsRunning() && running.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    Settle();
+    ok &= Save(*w.Series, dir, QStringLiteral("series.png"));
+    w.Series->close();
 
     w.Form1->Info1Click();
     Settle();

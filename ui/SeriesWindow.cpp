@@ -118,7 +118,9 @@ SeriesWindow::SeriesWindow(std::function<SolutionTexts()> solution, QWidget* par
     CancelButton->setEnabled(false);
     Progress = new QProgressBar(this);
     Progress->setTextVisible(true);
-    definition->addWidget(new QLabel(QStringLiteral("&Vary"), this));
+    auto* varyLabel = new QLabel(QStringLiteral("&Vary"), this);
+    varyLabel->setBuddy(FieldBox);
+    definition->addWidget(varyLabel);
     definition->addWidget(FieldBox);
     auto* rangeLabel = new QLabel(QStringLiteral("R&ange"), this);
     rangeLabel->setBuddy(RangeEdit);
@@ -159,6 +161,7 @@ SeriesWindow::SeriesWindow(std::function<SolutionTexts()> solution, QWidget* par
     splitter->addWidget(Table);
     splitter->addWidget(plotPane);
     layout->addWidget(splitter, 1);
+    splitter->setSizes({460, 640});
 
     auto* buttons = new QHBoxLayout;
     auto* exportTable = new QPushButton(QStringLiteral("Export &table..."), this);
@@ -259,6 +262,9 @@ void SeriesWindow::SetDefinition(const std::optional<SavedSeries>& saved) {
     LogX->setChecked(s.logX);
     LogY->setChecked(s.logY);
     Stacked->setChecked(s.stacked);
+    // The saved choices of the plot, not the ones on screen.
+    XBox->clear();
+    YList->clear();
     FillPlotChoices();
 }
 
@@ -468,7 +474,7 @@ void SeriesWindow::RedrawPlot() {
             maxX = minX + 1;
         if (minY == maxY)
             maxY = minY + (minY == 0 ? 1 : std::fabs(minY) * 0.1);
-        if (stacked && !LogY->isChecked())
+        if (!LogY->isChecked())
             minY = std::min(0.0, minY);
         xAxis->setRange(minX, maxX);
         yAxis->setRange(minY, maxY);

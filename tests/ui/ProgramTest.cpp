@@ -26,6 +26,7 @@ TEST(Program, DrawsEveryWindowForTheDocumentation) {
         {"main-window.png", {400, 300}},
         {"report.png", {500, 300}},
         {"binding-constants.png", {350, 350}},
+        {"series.png", {800, 400}},
         {"about.png", {250, 150}},
     };
     for (const auto& [name, atLeast] : pictures) {
