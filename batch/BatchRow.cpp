@@ -49,8 +49,8 @@ std::optional<std::string> ParseBatchHeader(const std::vector<std::string>& cell
 
 BatchStarts MakeBatchStarts() {
     BatchStarts starts;
-    for (Mode m = kFirstMode; m <= kLastMode; ++m) {
-        Session& s = starts.sessions[m - 1];
+    for (Mode m : kEveryMode) {
+        Session& s = starts.sessions[static_cast<std::size_t>(m - 1)];
         StartSession(s);
         SelectMode(s, m);
     }
@@ -65,11 +65,12 @@ CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& star
     Mode mode = defaultMode;
     if (header.modeColumn && !cells[*header.modeColumn].empty()) {
         const std::string& text = cells[*header.modeColumn];
-        if (text.size() != 1 || !IsValidMode(text[0] - '0'))
+        const auto given = text.size() == 1 ? Mode::FromNumber(text[0] - '0') : std::nullopt;
+        if (!given)
             return RowError(row, ", column mode: \"" + text + "\" is not a mode (give 1 to 7)");
-        mode = static_cast<Mode>(text[0] - '0');
+        mode = *given;
     }
-    Session session = starts.sessions[mode - 1];
+    Session session = starts.sessions[static_cast<std::size_t>(mode - 1)];
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto& field = header.fields[i];
         if (!field || cells[i].empty())

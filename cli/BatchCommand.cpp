@@ -99,7 +99,7 @@ void AddBatchOptions(CLI::App& app, BatchOptions& options) {
         ->check(CLI::Range(1u, 1024u));
 }
 
-int RunBatchCommand(const BatchOptions& options, int defaultMode, const std::string& columnList,
+int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::string& columnList,
                     bool json, std::ostream& out, std::ostream& err) {
     std::vector<RecordColumn> columns;
     for (const RecordField& f : kRecordFields)
@@ -141,7 +141,7 @@ int RunBatchCommand(const BatchOptions& options, int defaultMode, const std::str
 
     const BatchStarts starts = MakeBatchStarts();
     const unsigned jobs = options.jobs > 0 ? options.jobs : AllCores();
-    const Mode mode = static_cast<Mode>(defaultMode);
+    const Mode mode = defaultMode;
     Progress progress(&err == &std::cerr && isatty(STDERR_FILENO), in, !standardInput);
     std::vector<Row> rows(kRowsPerThread * jobs);
     long number = 0;

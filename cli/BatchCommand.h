@@ -1,6 +1,8 @@
 #pragma once
 // --batch FILE|-: one calculation per CSV row, in parallel, printed in input order.
 
+#include "base/Mode.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
@@ -17,7 +19,7 @@ void AddBatchOptions(CLI::App& app, BatchOptions& options);
 
 // Rows without a mode take defaultMode; columns is --columns (empty: every record
 // field). Returns the exit code.
-int RunBatchCommand(const BatchOptions& options, int defaultMode, const std::string& columns,
+int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::string& columns,
                     bool json, std::ostream& out, std::ostream& err);
 
 } // namespace molvex

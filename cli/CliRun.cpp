@@ -153,7 +153,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!batch.file.empty()) {
             if (!assignments.empty())
                 throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
-            return RunBatchCommand(batch, mode, series.columns, json, out, err);
+            return RunBatchCommand(batch, *chosen, series.columns, json, out, err);
         }
         if (!documents.open.empty() && app.count("--mode") > 0)
             throw BadInput{"--open takes the mode from the file; give either --open or --mode"};

@@ -1,7 +1,7 @@
 #pragma once
 // The record as --json shows it, and the check that it can.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 
 #include <nlohmann/json.hpp>
 

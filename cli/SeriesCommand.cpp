@@ -77,7 +77,7 @@ int RunSeriesCommand(const SeriesOptions& options, const SolutionTexts& solution
     }
     if (json) {
         nlohmann::ordered_json doc;
-        doc["mode"] = solution.mode;
+        doc["mode"] = solution.mode.number();
         doc["vary"] = saved.vary;
         doc["points"] = nlohmann::ordered_json::array();
         for (const SeriesPoint& point : run.points)

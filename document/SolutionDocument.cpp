@@ -55,9 +55,11 @@ std::string OptionalString(const Json& object, const char* name, const std::stri
 }
 
 Mode ModeOf(const Json& value) {
-    if (!value.is_number_integer() || !IsValidMode(value.get<int>()))
+    const auto mode =
+        value.is_number_integer() ? Mode::FromNumber(value.get<long long>()) : std::nullopt;
+    if (!mode)
         throw Problem{"\"mode\" must be a whole number from 1 to 7, not " + value.dump()};
-    return static_cast<Mode>(value.get<int>());
+    return *mode;
 }
 
 FieldTexts TextsOf(const Json& fields, Mode mode) {
@@ -141,7 +143,7 @@ std::string WriteDocumentText(const SolutionDocument& document) {
     root["version"] = kDocumentVersion;
     root["title"] = document.title;
     root["notes"] = document.notes;
-    root["mode"] = document.solution.mode;
+    root["mode"] = document.solution.mode.number();
     Json fields = Json::object();
     for (const FieldInfo& info : kFields)
         fields[std::string(info.code)] =

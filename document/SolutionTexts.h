@@ -2,7 +2,7 @@
 // A solution as a person gives it: the mode and the sixteen field texts. Starting from
 // these texts and pressing Calculate reproduces the solution's report exactly.
 
-#include "calc/Mode.h"
+#include "base/Mode.h"
 #include "panel/Fields.h"
 #include "panel/Session.h"
 

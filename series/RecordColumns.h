@@ -3,8 +3,8 @@
 // pCa and pMg, the negative log10 of the free Ca++ and Mg++ in mol/l (the record's PCa
 // holds only a pCa that was given).
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // given. Each point is a full Calculate from the solution's texts with the point's text
 // typed into the field, so it gives the report that typing that text by hand gives.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "document/SolutionTexts.h"
 
 #include <optional>

@@ -100,7 +100,8 @@ TEST(Vary, TableRowsHoldTheValuesOfSingleRuns) {
     EXPECT_EQ(lines[0], "PC,status,message,TotalCa,pCa,FreeCa");
     const char* texts[] = {"9", "7.5", "6", "4.5"};
     for (int i = 0; i < 4; ++i) {
-        const CliOutcome single = Cli({"--mode", "3", "MT=5", std::string("PC=") + texts[i], "--json"});
+        const CliOutcome single =
+            Cli({"--mode", "3", "MT=5", std::string("PC=") + texts[i], "--json"});
         const auto record = nlohmann::json::parse(single.out)["record"];
         std::istringstream row(lines[static_cast<std::size_t>(i) + 1]);
         std::string text, status, message, totalCa;

@@ -1,7 +1,7 @@
 #pragma once
 // Two calculations agree to the bit: every record field and every report line.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 
 #include <gtest/gtest.h>
 
