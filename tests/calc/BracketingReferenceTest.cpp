@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 namespace molvex {
 namespace {
@@ -159,6 +160,9 @@ void PrintTo(const IterativeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+struct ModeSetup;
+void PrintTo(const ModeSetup& m, std::ostream* os);
+
 const IterativeCase kIterativeCases[] = {
     {"Typical", 0.15L, 7.1L, 5e-3L, 1e-3L, 1e-3L, 3e-7L, 5e-3L, 2e-3L, 2e-4L, 5e-4L, 1e-2L},
     {"CalciumMatchesEGTA", 0.2L, 8.0L, 0, 2e-3L, 1e-3L, 1e-6L, 0, 2e-3L, 0, 0, 0},
@@ -172,64 +176,81 @@ const IterativeCase kIterativeCases[] = {
     {"NoMetals", 0.1L, 7.0L, 0, 0, 1e-3L, 1e-6L, 1e-3L, 1e-3L, 1e-3L, 1e-3L, 1e-3L},
 };
 
-class BracketingReferenceTest : public ::testing::TestWithParam<IterativeCase> {};
+// How each iterative mode takes a case's numbers, and the reference it must match.
+struct ModeSetup {
+    const char* name;
+    Mode mode;
+    test::Given (*given)(const IterativeCase&);
+    Reference (*reference)(const SolutionRecord&, const Convergence&);
+};
 
-TEST_P(BracketingReferenceTest, Mode1) {
-    const IterativeCase& c = GetParam();
-    const test::Solved s = test::SolveAt(1, c.ionicStrength, c.pH,
-                                         {{&SolutionRecord::TotalMg, c.totalMg},
-                                          {&SolutionRecord::TotalCa, c.totalCa},
-                                          {&SolutionRecord::TotalATP, c.atp},
-                                          {&SolutionRecord::TotalEGTA, c.egta},
-                                          {&SolutionRecord::TotalEDTA, c.edta},
-                                          {&SolutionRecord::TotalADP, c.adp},
-                                          {&SolutionRecord::TotalPO4, c.po4}});
-    ExpectSameAsReference(s, ReferenceIteration(s.record, DefaultConvergence(), false));
+const ModeSetup kModeSetups[] = {
+    {"Mode1", 1,
+     [](const IterativeCase& c) -> test::Given {
+         return {{&SolutionRecord::TotalMg, c.totalMg}, {&SolutionRecord::TotalCa, c.totalCa},
+                 {&SolutionRecord::TotalATP, c.atp},    {&SolutionRecord::TotalEGTA, c.egta},
+                 {&SolutionRecord::TotalEDTA, c.edta},  {&SolutionRecord::TotalADP, c.adp},
+                 {&SolutionRecord::TotalPO4, c.po4}};
+     },
+     [](const SolutionRecord& r, const Convergence& conv) {
+         return ReferenceIteration(r, conv, false);
+     }},
+    {"Mode7", 7,
+     [](const IterativeCase& c) -> test::Given {
+         return {{&SolutionRecord::TotalMg, c.totalMg}, {&SolutionRecord::FreeCa, c.freeCa},
+                 {&SolutionRecord::TotalATP, c.atp},    {&SolutionRecord::TotalEGTA, c.egta},
+                 {&SolutionRecord::TotalEDTA, c.edta},  {&SolutionRecord::TotalADP, c.adp},
+                 {&SolutionRecord::TotalPO4, c.po4}};
+     },
+     [](const SolutionRecord& r, const Convergence& conv) {
+         return ReferenceIteration(r, conv, true);
+     }},
+    {"Mode2", 2,
+     [](const IterativeCase& c) -> test::Given {
+         return {{&SolutionRecord::FreeMg, c.freeMg},  {&SolutionRecord::TotalCa, c.totalCa},
+                 {&SolutionRecord::MgATP, c.atp},      {&SolutionRecord::TotalEGTA, c.egta},
+                 {&SolutionRecord::TotalEDTA, c.edta}, {&SolutionRecord::MgADP, c.adp},
+                 {&SolutionRecord::TotalPO4, c.po4}};
+     },
+     [](const SolutionRecord& r, const Convergence& conv) {
+         return ReferenceNucleotideControl(r, conv, Mg);
+     }},
+    // Mode 4 divides by the given free Ca; its complexes are a thousandth of the case's.
+    {"Mode4", 4,
+     [](const IterativeCase& c) -> test::Given {
+         return {{&SolutionRecord::FreeCa, c.freeCa > 0 ? c.freeCa : 1e-7L},
+                 {&SolutionRecord::TotalMg, c.totalMg},
+                 {&SolutionRecord::CaATP, c.atp / 1000},
+                 {&SolutionRecord::TotalEGTA, c.egta},
+                 {&SolutionRecord::TotalEDTA, c.edta},
+                 {&SolutionRecord::CaADP, c.adp / 1000},
+                 {&SolutionRecord::TotalPO4, c.po4}};
+     },
+     [](const SolutionRecord& r, const Convergence& conv) {
+         return ReferenceNucleotideControl(r, conv, Ca);
+     }},
+};
+
+void PrintTo(const ModeSetup& m, std::ostream* os) {
+    *os << m.name;
 }
 
-TEST_P(BracketingReferenceTest, Mode7) {
-    const IterativeCase& c = GetParam();
-    const test::Solved s = test::SolveAt(7, c.ionicStrength, c.pH,
-                                         {{&SolutionRecord::TotalMg, c.totalMg},
-                                          {&SolutionRecord::FreeCa, c.freeCa},
-                                          {&SolutionRecord::TotalATP, c.atp},
-                                          {&SolutionRecord::TotalEGTA, c.egta},
-                                          {&SolutionRecord::TotalEDTA, c.edta},
-                                          {&SolutionRecord::TotalADP, c.adp},
-                                          {&SolutionRecord::TotalPO4, c.po4}});
-    ExpectSameAsReference(s, ReferenceIteration(s.record, DefaultConvergence(), true));
+class BracketingReferenceTest
+    : public ::testing::TestWithParam<std::tuple<ModeSetup, IterativeCase>> {};
+
+TEST_P(BracketingReferenceTest, MatchesToTheLastBit) {
+    const auto& [setup, c] = GetParam();
+    const test::Solved s = test::SolveAt(setup.mode, c.ionicStrength, c.pH, setup.given(c));
+    ExpectSameAsReference(s, setup.reference(s.record, DefaultConvergence()));
 }
 
-TEST_P(BracketingReferenceTest, Mode2) {
-    const IterativeCase& c = GetParam();
-    const test::Solved s = test::SolveAt(2, c.ionicStrength, c.pH,
-                                         {{&SolutionRecord::FreeMg, c.freeMg},
-                                          {&SolutionRecord::TotalCa, c.totalCa},
-                                          {&SolutionRecord::MgATP, c.atp},
-                                          {&SolutionRecord::TotalEGTA, c.egta},
-                                          {&SolutionRecord::TotalEDTA, c.edta},
-                                          {&SolutionRecord::MgADP, c.adp},
-                                          {&SolutionRecord::TotalPO4, c.po4}});
-    ExpectSameAsReference(s, ReferenceNucleotideControl(s.record, DefaultConvergence(), Mg));
-}
-
-TEST_P(BracketingReferenceTest, Mode4) {
-    const IterativeCase& c = GetParam();
-    // Mode 4 divides by the given free Ca.
-    const long double freeCa = c.freeCa > 0 ? c.freeCa : 1e-7L;
-    const test::Solved s = test::SolveAt(4, c.ionicStrength, c.pH,
-                                         {{&SolutionRecord::FreeCa, freeCa},
-                                          {&SolutionRecord::TotalMg, c.totalMg},
-                                          {&SolutionRecord::CaATP, c.atp / 1000},
-                                          {&SolutionRecord::TotalEGTA, c.egta},
-                                          {&SolutionRecord::TotalEDTA, c.edta},
-                                          {&SolutionRecord::CaADP, c.adp / 1000},
-                                          {&SolutionRecord::TotalPO4, c.po4}});
-    ExpectSameAsReference(s, ReferenceNucleotideControl(s.record, DefaultConvergence(), Ca));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, BracketingReferenceTest, ::testing::ValuesIn(kIterativeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BracketingReferenceTest,
+                         ::testing::Combine(::testing::ValuesIn(kModeSetups),
+                                            ::testing::ValuesIn(kIterativeCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace molvex

@@ -20,26 +20,6 @@ test::Solved SolveMode6(long double mgATP, long double caATP, long double totalA
                           {&SolutionRecord::TotalPO4, 1e-2L}});
 }
 
-TEST(Mode6Test, AZeroGivenThatTheModeDividesByIsAFaultThatStoresNothing) {
-    struct Row {
-        const char* message;
-        test::Solved solved;
-    } rows[] = {
-        {"CaATP must be greater than 0 in mode 6", SolveMode6(4e-3L, 0)},
-        {"CaATP must be greater than 0 in mode 6", SolveMode6(0, 0)},
-        {"free Ca++ (10 to the power -pCa) must be greater than 0 in mode 6",
-         SolveMode6(4e-3L, 1e-5L, 5e-4L, 0)},
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(row.solved.result.fault, SolveFault::GivenNotPositive);
-        EXPECT_EQ(row.solved.result.message, row.message);
-        const SolutionRecord& r = row.solved.record;
-        for (long double value :
-             {r.FreeATP, r.FreeMg, r.FreeEGTA, r.TotalMg, r.TotalCa, r.TotalATP, r.MgADP, r.CaADP})
-            EXPECT_EQ(value, 0) << row.message;
-    }
-}
-
 TEST(Mode6Test, NoMgATPMeansNoMagnesium) {
     const test::Solved s = SolveMode6(0, 1e-5L);
     ASSERT_TRUE(s.result.succeeded());

@@ -18,7 +18,6 @@ struct Side {
     F freeOther, totalOther, otherATP, otherADP;
     F otherHATP, otherHADP;     // the protonated complexes of the other metal
     long double freeGivenValue; // a typical given free metal
-    const char* zeroMessage;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -30,11 +29,11 @@ const Side kSides[] = {
     {"Mode2", 2, Mg, Ca, &SolutionRecord::FreeMg, &SolutionRecord::TotalMg, &SolutionRecord::MgATP,
      &SolutionRecord::MgADP, &SolutionRecord::FreeCa, &SolutionRecord::TotalCa,
      &SolutionRecord::CaATP, &SolutionRecord::CaADP, &SolutionRecord::CaHATP,
-     &SolutionRecord::CaHADP, 1e-3L, "free Mg++ must be greater than 0 in mode 2"},
+     &SolutionRecord::CaHADP, 1e-3L},
     {"Mode4", 4, Ca, Mg, &SolutionRecord::FreeCa, &SolutionRecord::TotalCa, &SolutionRecord::CaATP,
      &SolutionRecord::CaADP, &SolutionRecord::FreeMg, &SolutionRecord::TotalMg,
      &SolutionRecord::MgATP, &SolutionRecord::MgADP, &SolutionRecord::MgHATP,
-     &SolutionRecord::MgHADP, 1e-6L, "free Ca++ must be greater than 0 in mode 4"},
+     &SolutionRecord::MgHADP, 1e-6L},
 };
 
 class Modes2And4Test : public ::testing::TestWithParam<Side> {
@@ -55,25 +54,6 @@ class Modes2And4Test : public ::testing::TestWithParam<Side> {
                               {&SolutionRecord::TotalPO4, po4}});
     }
 };
-
-TEST_P(Modes2And4Test, AZeroGivenFreeMetalIsAFaultThatStoresNothing) {
-    const Side& side = GetParam();
-    for (long double complex : {2e-3L, 0.0L}) {
-        SolutionRecord before;
-        long double sentinel = 0;
-        for (const auto& f : kRecordFields)
-            before.*f.member = (sentinel += 0.5L);
-        before.*side.freeGiven = 0;
-        before.*side.givenATP = complex;
-        const test::Solved s = test::SolveAt(side.mode, 0.15L, 7.1L, {}, before);
-        EXPECT_EQ(s.result.fault, SolveFault::GivenNotPositive);
-        EXPECT_EQ(s.result.message, side.zeroMessage);
-        for (const auto& f : kRecordFields)
-            if (f.name != "IonicStrength" && f.name != "PH") {
-                EXPECT_EQ(s.record.*f.member, before.*f.member) << f.name;
-            }
-    }
-}
 
 TEST_P(Modes2And4Test, NoGivenComplexesMeanNoNucleotides) {
     const Side& side = GetParam();

@@ -1,98 +1,104 @@
 // Modes 3 and 5: both free metals and one metal's nucleotide complexes given; the totals
-// follow in closed form.
+// follow in closed form. Every case runs for both modes, with the roles of Mg and Ca
+// exchanged.
 
 #include "SolveFixture.h"
+
+#include <string>
 
 namespace molvex {
 namespace {
 
-using test::SolveAt;
+using F = test::Field;
 
 const long double kFreeMg = 1e-3L;
 const long double kPCa = 6.5L;
 
-test::Solved SolveMode3(long double freeMg, long double mgATP, long double mgADP,
-                        long double egta = 2e-3L, long double edta = 5e-4L,
-                        long double po4 = 1e-2L) {
-    return SolveAt(3, 0.15L, 7.1L,
-                   {{&SolutionRecord::FreeMg, freeMg},
-                    {&SolutionRecord::PCa, kPCa},
-                    {&SolutionRecord::FreeCa, Pow10(-kPCa)},
-                    {&SolutionRecord::MgATP, mgATP},
-                    {&SolutionRecord::MgADP, mgADP},
-                    {&SolutionRecord::TotalEGTA, egta},
-                    {&SolutionRecord::TotalEDTA, edta},
-                    {&SolutionRecord::TotalPO4, po4}});
+struct Side {
+    const char* name;
+    Mode mode;
+    int given, other; // the metal whose complexes are given, and the other one
+    F givenATP, givenADP, otherATP, otherADP;
+    long double withATP, withADP; // typical given complexes
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Side& c, std::ostream* os) {
+    *os << c.name;
 }
 
-test::Solved SolveMode5(long double freeCa, long double caATP, long double caADP,
-                        long double egta = 2e-3L, long double edta = 5e-4L,
-                        long double po4 = 1e-2L) {
-    return SolveAt(5, 0.15L, 7.1L,
-                   {{&SolutionRecord::FreeMg, kFreeMg},
-                    {&SolutionRecord::FreeCa, freeCa},
-                    {&SolutionRecord::CaATP, caATP},
-                    {&SolutionRecord::CaADP, caADP},
-                    {&SolutionRecord::TotalEGTA, egta},
-                    {&SolutionRecord::TotalEDTA, edta},
-                    {&SolutionRecord::TotalPO4, po4}});
-}
+const Side kSides[] = {
+    {"Mode3", 3, Mg, Ca, &SolutionRecord::MgATP, &SolutionRecord::MgADP, &SolutionRecord::CaATP,
+     &SolutionRecord::CaADP, 2e-3L, 2e-4L},
+    {"Mode5", 5, Ca, Mg, &SolutionRecord::CaATP, &SolutionRecord::CaADP, &SolutionRecord::MgATP,
+     &SolutionRecord::MgADP, 1e-4L, 1e-5L},
+};
 
-TEST(Modes3And5Test, NoGivenComplexesMeanNoNucleotidesAndMgBoundToTheOthers) {
-    const test::Solved s = SolveMode3(kFreeMg, 0, 0);
+class Modes3And5Test : public ::testing::TestWithParam<Side> {
+  protected:
+    // Free Mg 1 mM and pCa 6.5 at 0.15 M and pH 7.1, the given complexes and the three
+    // chelator totals.
+    test::Solved Run(long double withATP, long double withADP, long double egta = 2e-3L,
+                     long double edta = 5e-4L, long double po4 = 1e-2L) const {
+        const Side& side = GetParam();
+        return test::SolveAt(side.mode, 0.15L, 7.1L,
+                             {{&SolutionRecord::FreeMg, kFreeMg},
+                              {&SolutionRecord::PCa, kPCa},
+                              {&SolutionRecord::FreeCa, Pow10(-kPCa)},
+                              {side.givenATP, withATP},
+                              {side.givenADP, withADP},
+                              {&SolutionRecord::TotalEGTA, egta},
+                              {&SolutionRecord::TotalEDTA, edta},
+                              {&SolutionRecord::TotalPO4, po4}});
+    }
+};
+
+TEST_P(Modes3And5Test, NoGivenComplexesMeanNoNucleotidesAndTheMetalsBoundToTheOthers) {
+    const Side& side = GetParam();
+    const test::Solved s = Run(0, 0);
     ASSERT_TRUE(s.result.succeeded());
     const SolutionRecord& r = s.record;
-    for (long double value : {r.FreeATP, r.FreeADP, r.TotalATP, r.TotalADP, r.CaATP, r.CaADP})
+    for (long double value :
+         {r.FreeATP, r.FreeADP, r.TotalATP, r.TotalADP, r.*side.otherATP, r.*side.otherADP})
         EXPECT_EQ(value, 0);
     const auto& B = r.WorkPoly;
-    EXPECT_TRUE(test::RelativelyNear(r.TotalMg,
-                                     r.FreeMg * (1 + B[EGTA][Mg] * r.FreeEGTA +
-                                                 B[EDTA][Mg] * r.FreeEDTA + B[PO4][Mg] * r.FreePO4),
-                                     1e-18L));
-    EXPECT_GT(r.TotalMg, 1.1L * r.FreeMg);
-}
-
-TEST(Modes3And5Test, WithNothingToBindTheTotalsAreTheFreeMetalsExactly) {
-    for (const test::Solved& s :
-         {SolveMode3(kFreeMg, 0, 0, 0, 0, 0), SolveMode5(Pow10(-kPCa), 0, 0, 0, 0, 0)}) {
-        ASSERT_TRUE(s.result.succeeded());
-        EXPECT_EQ(s.record.TotalMg, s.record.FreeMg);
-        EXPECT_EQ(s.record.TotalCa, s.record.FreeCa);
+    for (int m : {Mg, Ca}) {
+        const long double free = m == Mg ? r.FreeMg : r.FreeCa;
+        const long double total = m == Mg ? r.TotalMg : r.TotalCa;
+        EXPECT_TRUE(test::RelativelyNear(
+            total,
+            free * (1 + B[EGTA][m] * r.FreeEGTA + B[EDTA][m] * r.FreeEDTA + B[PO4][m] * r.FreePO4),
+            1e-18L))
+            << m;
+        EXPECT_GT(total, 1.1L * free) << m;
     }
 }
 
-TEST(Modes3And5Test, AZeroFreeMetalThatTheModeDividesByIsAFaultThatStoresNothing) {
-    struct Row {
-        const char* message;
-        test::Solved solved;
-    } rows[] = {
-        {"free Mg++ must be greater than 0 in mode 3", SolveMode3(0, 2e-3L, 2e-4L)},
-        {"free Mg++ must be greater than 0 in mode 3", SolveMode3(0, 0, 0)},
-        {"free Ca++ (10 to the power -pCa) must be greater than 0 in mode 5",
-         SolveMode5(0, 1e-4L, 1e-5L)},
-    };
-    for (const auto& row : rows) {
-        const SolutionRecord& r = row.solved.record;
-        EXPECT_EQ(row.solved.result.fault, SolveFault::GivenNotPositive);
-        EXPECT_EQ(row.solved.result.message, row.message);
-        // Nothing computed was stored, not even the free EGTA and EDTA.
-        for (long double value : {r.FreeEGTA, r.FreeEDTA, r.FreeATP, r.FreeADP, r.FreePO4,
-                                  r.TotalMg, r.TotalCa, r.TotalATP, r.TotalADP})
-            EXPECT_EQ(value, 0) << row.message;
-    }
+TEST_P(Modes3And5Test, WithNothingToBindTheTotalsAreTheFreeMetalsExactly) {
+    const test::Solved s = Run(0, 0, 0, 0, 0);
+    ASSERT_TRUE(s.result.succeeded());
+    EXPECT_EQ(s.record.TotalMg, s.record.FreeMg);
+    EXPECT_EQ(s.record.TotalCa, s.record.FreeCa);
 }
 
 // The given complexes are plain complexes: inverted with K1, not with the whole binding
 // coefficient, so the protonated complexes come on top of them in the totals.
-TEST(Modes3And5Test, GivenComplexesArePlainAndTheProtonatedOnesAddToTheTotals) {
-    test::Solved s = SolveMode3(kFreeMg, 2e-3L, 2e-4L);
+TEST_P(Modes3And5Test, GivenComplexesArePlainAndTheProtonatedOnesAddToTheTotals) {
+    const Side& side = GetParam();
+    test::Solved s = Run(side.withATP, side.withADP);
     ASSERT_TRUE(s.result.succeeded());
     SolutionRecord& r = s.record;
     ComputeSpecies(r);
-    EXPECT_TRUE(test::RelativelyNear(r.MgATP, r.FreeMg * r.FreeATP * r.WorkK[ATP][Mg][0], 1e-18L));
+    const long double freeGiven = side.given == Mg ? r.FreeMg : r.FreeCa;
+    EXPECT_TRUE(test::RelativelyNear(r.*side.givenATP,
+                                     freeGiven * r.FreeATP * r.WorkK[ATP][side.given][0], 1e-18L));
     const long double boundToATP = r.TotalATP - r.FreeATP - r.HATP - r.H2ATP;
     EXPECT_TRUE(test::RelativelyNear(boundToATP, r.MgATP + r.MgHATP + r.CaATP + r.CaHATP, 1e-15L));
+    EXPECT_GT(r.*side.otherATP, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, Modes3And5Test, ::testing::ValuesIn(kSides),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace molvex

@@ -248,20 +248,22 @@ TEST_P(SolverContractTest, LeavesOneConsistentSolution) {
 INSTANTIATE_TEST_SUITE_P(AllModes, SolverContractTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Field positions count from IonicStrength, one extended real each.
-TEST(SolutionRecordTest, NamedFieldsSitAtTheirPositions) {
+// The JSON record and the fault checks walk kRecordFields: each entry must name a field
+// of its own, and no two entries the same one.
+TEST(SolutionRecordTest, EveryNamedFieldIsAMemberOfItsOwn) {
     ASSERT_EQ(kRecordFields.size(), 45u);
+    SolutionRecord r;
+    for (std::size_t n = 0; n < kRecordFields.size(); ++n)
+        r.*kRecordFields[n].member = static_cast<long double>(n + 1);
     for (std::size_t n = 0; n < kRecordFields.size(); ++n) {
-        SolutionRecord r;
-        r.*kRecordFields[n].member = 1;
-        const auto* base = reinterpret_cast<const char*>(&r);
-        const auto* field = reinterpret_cast<const char*>(&(r.*kRecordFields[n].member));
-        EXPECT_EQ(static_cast<std::size_t>(field - base), n * sizeof(long double))
-            << kRecordFields[n].name;
+        EXPECT_EQ(r.*kRecordFields[n].member, static_cast<long double>(n + 1))
+            << kRecordFields[n].name << " shares its member with a later entry";
+        for (std::size_t m = 0; m < n; ++m)
+            EXPECT_NE(kRecordFields[m].name, kRecordFields[n].name);
     }
-    EXPECT_EQ(kRecordFields[3].name, "FreeMg");
-    EXPECT_EQ(kRecordFields[20].name, "FreePO4");
-    EXPECT_EQ(kRecordFields[44].name, "CaHPO4");
+    EXPECT_EQ(r.IonicStrength, 1);
+    EXPECT_EQ(r.FreeMg, 4);
+    EXPECT_EQ(r.CaHPO4, 45);
 }
 
 } // namespace

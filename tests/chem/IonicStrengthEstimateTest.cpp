@@ -72,30 +72,24 @@ TEST(EstimateIonicStrengthTest, ProtonatedFormsComeFromTheFreeLigandAndTheConsta
     }
 }
 
-// The printed estimate depends on the order in which the sum is built; every field holds a
-// value of its own, all of one magnitude and none a power of two.
+// The printed estimate depends on the order in which the sum is built: every field and
+// every proton constant holds a value of its own, all of one magnitude and none a power
+// of two, so that moving a term moves the last bits.
 TEST(EstimateIonicStrengthTest, BuildsTheSumInItsOrder) {
-    SolutionRecord r = WithConstantsAt(0.12L, 6.3L);
+    SolutionRecord r;
     long double spread = 0;
-    for (const auto& f : kRecordFields) {
+    const auto next = [&spread] {
         spread = spread + 0.6180339887L;
         spread = spread - static_cast<int>(spread);
-        r.*f.member = 1e-3L * (1 + spread);
-    }
-    const auto P4 = [&](int x) {
-        const auto& K = r.WorkK[x][H];
-        return ((K[2] + 4) * K[1] + 9) * K[0] + 16;
+        return 1 + spread;
     };
-    const auto& KADP = r.WorkK[ADP][H];
-    long double s = P4(ATP) * r.FreeATP;
-    s = s + P4(EGTA) * r.FreeEGTA;
-    s = s + P4(EDTA) * r.FreeEDTA;
-    s = s + ((KADP[1] + 4) * KADP[0] + 9) * r.FreeADP;
-    s = s + 9 * r.FreePO4 + 4 * r.HPO4 + r.H2PO4;
-    s = s + 4 * (r.FreeMg + r.MgATP + r.MgEGTA + r.MgEDTA) + r.MgADP;
-    s = s + 4 * (r.FreeCa + r.CaATP + r.CaEGTA + r.CaEDTA) + r.CaADP;
-    s = s + (2 * r.TotalMg + 2 * r.TotalCa);
-    EXPECT_EQ(EstimateIonicStrength(r), s / 2);
+    for (const auto& f : kRecordFields)
+        r.*f.member = 1e-3L * next();
+    for (auto& ligand : r.WorkK)
+        for (long double& k : ligand[H])
+            k = next();
+    // The estimate of this record as the program has always summed it, to the last bit.
+    EXPECT_EQ(EstimateIonicStrength(r), 0x9.6efe42e56fe415dp-6L);
 }
 
 TEST(EstimateTrisTermTest, FallsLinearlyWithPHAloneAndTurnsNegative) {

@@ -1,6 +1,8 @@
 // molvex-cli as a person runs it: the golden report of every mode's defaults, JSON,
 // the binding constants, and every way of giving it bad input.
 
+#include "CliRunner.h"
+
 #include "cli/CliRun.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +16,8 @@
 namespace molvex {
 namespace {
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunIt(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::CliRun;
+using test::RunIt;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,41 +2,29 @@
 // total of 10^4312 M, which the extended reals hold and the report shows, would turn into
 // null. The run fails with a message instead of printing a record that lies.
 
-#include "cli/CliRun.h"
+#include "CliRunner.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace molvex {
 namespace {
 
-struct CliOutcome {
-    int code;
-    std::string out, err;
-};
-
-CliOutcome RunWith(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::CliRun;
+using test::RunIt;
 
 TEST(JsonRange, AResultBeyondADoubleFailsInsteadOfPrintingNull) {
-    const CliOutcome json = RunWith({"--json", "TM=2283e4312"});
+    const CliRun json = RunIt({"--json", "TM=2283e4312"});
     EXPECT_EQ(json.code, kExitFault);
     EXPECT_EQ(json.out, "");
     EXPECT_EQ(json.err, "molvex-cli: --json cannot show TotalMg = 2.2E+4312, beyond the range of "
                         "a JSON number; without --json the report shows it\n");
-    const CliOutcome report = RunWith({"TM=2283e4312"});
+    const CliRun report = RunIt({"TM=2283e4312"});
     EXPECT_EQ(report.code, kExitOk) << report.err;
     EXPECT_NE(report.out.find("total Mg  =2283000"), std::string::npos);
 }
 
 TEST(JsonRange, TheLargestDoubleIsStillShown) {
-    const CliOutcome json = RunWith({"--json", "TM=1e310"}); // 10^307 M
+    const CliRun json = RunIt({"--json", "TM=1e310"}); // 10^307 M
     EXPECT_EQ(json.code, kExitOk) << json.err;
     EXPECT_EQ(json.out.find("null"), std::string::npos);
 }

@@ -194,11 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"Mode2FreeMgZero", 2, Field::FM, "0",
                   "free Mg++ must be greater than 0 in mode 2"},
-        FaultCase{"Mode3FreeMgZero", 3, Field::FM, "0",
-                  "free Mg++ must be greater than 0 in mode 3"},
-        FaultCase{"Mode4FreeCaZero", 4, Field::FC, "0",
-                  "free Ca++ must be greater than 0 in mode 4"},
-        FaultCase{"Mode6CaATPZero", 6, Field::CT, "0", "CaATP must be greater than 0 in mode 6"},
         FaultCase{"ConstantsOverflow", 1, Field::PH, "-5000",
                   "floating-point overflow during the conversion of the binding constants at "
                   "ionic strength 0.200 M and pH -5000.00"}),

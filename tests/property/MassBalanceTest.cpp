@@ -3,8 +3,8 @@
 // bound its mode allows (Balances.h), and the only calculations that do not complete are
 // those whose given divisor is 0.
 
-#include "Balances.h"
 #include "RandomSolutions.h"
+#include "tests/support/Balances.h"
 
 #include "calc/BracketingIteration.h"
 

@@ -2,7 +2,7 @@
 // close well within it, and an input beyond the scheme's reach ends at it with a fault
 // that changes nothing, instead of running on.
 
-#include "Balances.h"
+#include "tests/support/Balances.h"
 
 #include "calc/BracketingIteration.h"
 #include "panel/Session.h"

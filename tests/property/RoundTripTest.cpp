@@ -12,8 +12,8 @@
 // totals are therefore replaced by the totals of the free values they found, so that the
 // round trip compares the two solvers on one and the same solution.
 
-#include "Balances.h"
 #include "RandomSolutions.h"
+#include "tests/support/Balances.h"
 
 #include "calc/Solve.h"
 

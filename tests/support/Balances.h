@@ -1,6 +1,6 @@
 #pragma once
 // The equations every solve must leave, checked from the record alone, and how closely
-// each one holds in each mode.
+// each one holds in each mode: the one mass-balance fixture of the solver and property tests.
 //
 // The closed-form balances are the solver's own formulas evaluated once more: a few
 // roundings of the extended reals on either side, so 32 units of the last place
@@ -76,10 +76,15 @@ inline long double TotalLigand(const SolutionRecord& r, int x) {
     return total[x];
 }
 
-// Free X x (its proton sum + free Mg x its Mg sum + free Ca x its Ca sum).
-inline long double LigandFromFree(const SolutionRecord& r, int x) {
+// The ligand's proton sum + free Mg x its Mg sum + free Ca x its Ca sum.
+inline long double LigandSideSum(const SolutionRecord& r, int x) {
     const auto& B = r.WorkPoly[x];
-    return FreeLigand(r, x) * (B[H] + r.FreeMg * B[Mg] + r.FreeCa * B[Ca]);
+    return B[H] + r.FreeMg * B[Mg] + r.FreeCa * B[Ca];
+}
+
+// Free X x its side-reaction sum: the total the free ligand stands for.
+inline long double LigandFromFree(const SolutionRecord& r, int x) {
+    return FreeLigand(r, x) * LigandSideSum(r, x);
 }
 
 // Free M x (1 + its binding by every ligand), summed from the last ligand on.
@@ -119,6 +124,19 @@ inline ::testing::AssertionResult Within(const char* what, long double value, lo
 
 inline constexpr const char* kLigandNames[kLigands] = {"ATP", "EGTA", "EDTA", "ADP", "PO4"};
 inline constexpr const char* kComplexNames[4] = {"MgATP", "MgADP", "CaATP", "CaADP"};
+
+// The seven mass balances (five ligands, two metals), each to within `relative`.
+inline ::testing::AssertionResult MassBalancesWithin(const SolutionRecord& r,
+                                                     long double relative) {
+    for (int x = 0; x < kLigands; ++x) {
+        const std::string what = std::string("total ") + kLigandNames[x];
+        if (auto ok = Within(what.c_str(), LigandFromFree(r, x), TotalLigand(r, x), relative); !ok)
+            return ok;
+    }
+    if (auto ok = Within("total Mg", MetalFromFree(r, Mg), r.TotalMg, relative); !ok)
+        return ok;
+    return Within("total Ca", MetalFromFree(r, Ca), r.TotalCa, relative);
+}
 
 // Every mass balance and complex of the solver contract, to the bound of its mode.
 inline ::testing::AssertionResult BalancesHold(const SolutionRecord& r, Mode mode,
