@@ -2,18 +2,15 @@
 """scripts/check-layers on small trees: each case is a few files and the problems the
 check must report for them (none for a tree that follows the layers)."""
 
-import importlib.machinery
-import importlib.util
 import pathlib
 import sys
 import tempfile
+import types
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers"
-loader = importlib.machinery.SourceFileLoader("check_layers", str(SCRIPT))
-spec = importlib.util.spec_from_loader("check_layers", loader)
-check_layers = importlib.util.module_from_spec(spec)
-loader.exec_module(check_layers)
+check_layers = types.ModuleType("check_layers")
+exec(compile(SCRIPT.read_text(), str(SCRIPT), "exec"), check_layers.__dict__)
 
 LIBRARIES = {
     "base/CMakeLists.txt": "add_library(molvex_base INTERFACE)\n",
