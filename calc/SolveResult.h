@@ -12,6 +12,7 @@ enum class SolveFault {
     InvalidOperation,
     Overflow,
     NoConvergence,
+    MassBalance, // the results contradict a total: precision was lost
 };
 
 struct SolveResult {

@@ -6,6 +6,7 @@
 #include "cli/SeriesCommand.h"
 
 #include "base/Mode.h"
+#include "cli/CliWarnings.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
@@ -90,11 +91,13 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["record"] = RecordJson(session.record);
         doc["passes"] = outcome.solve.passes;
         doc["report"] = lines;
+        doc["warnings"] = outcome.warnings;
         out << doc.dump(2) << '\n';
     } else {
         for (const std::string& line : lines)
             out << line << '\n';
     }
+    PrintWarnings(err, outcome.warnings);
     return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace molvex {
 
@@ -33,6 +34,7 @@ struct CalculateOutcome {
     CalculateStatus status = CalculateStatus::Completed;
     std::optional<ReadError> rejected; // when Rejected
     SolveResult solve;                 // passes; the fault when Faulted
+    std::vector<std::string> warnings; // when Completed: what is implausible, one line each
 };
 
 // Reads the fields, solves and appends the report. A rejected field or a fault leaves

@@ -1,0 +1,113 @@
+#include "checks/PlausibilityWarnings.h"
+
+#include "checks/ShownText.h"
+#include "chem/IonicStrengthEstimate.h"
+#include "chem/Numeric.h"
+
+#include <cmath>
+
+namespace molvex {
+
+namespace {
+
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+// Where the panel takes it: "pH (PH)".
+std::string FieldName(Field f) {
+    const FieldInfo& info = InfoOf(f);
+    return std::string(info.name) + " (" + std::string(info.code) + ")";
+}
+
+struct Total {
+    const char* name;
+    long double SolutionRecord::*member;
+    Field field;
+};
+
+constexpr Total kTotals[] = {
+    {"total Mg", &SolutionRecord::TotalMg, Field::TM},
+    {"total Ca", &SolutionRecord::TotalCa, Field::TC},
+    {"total ATP", &SolutionRecord::TotalATP, Field::TT},
+    {"total EGTA", &SolutionRecord::TotalEGTA, Field::EG},
+    {"total EDTA", &SolutionRecord::TotalEDTA, Field::ED},
+    {"total ADP", &SolutionRecord::TotalADP, Field::TD},
+    {"total PO4", &SolutionRecord::TotalPO4, Field::TP},
+};
+
+void WarnPCa(std::vector<std::string>& out, const std::string& what, long double pCa) {
+    if (pCa < kLowestPlausiblePCa)
+        out.push_back(what + " is below " + ShownReal(kLowestPlausiblePCa, 0) +
+                      ": more free Ca++ than a laboratory solution holds");
+    else if (pCa > kHighestPlausiblePCa)
+        out.push_back(what + " is above " + ShownReal(kHighestPlausiblePCa, 0) +
+                      ": less free Ca++ than any solution can be buffered to");
+}
+
+} // namespace
+
+std::vector<std::string> PlausibilityWarnings(const SolutionRecord& r, Mode mode) {
+    std::vector<std::string> out;
+    if (r.PH < kLowestPlausiblePH || r.PH > kHighestPlausiblePH)
+        out.push_back(FieldName(Field::PH) + " = " + ShownReal(r.PH, 2) + " is outside " +
+                      ShownReal(kLowestPlausiblePH, 0) + " to " +
+                      ShownReal(kHighestPlausiblePH, 0) + ", beyond a laboratory solution");
+    if (r.IonicStrength > kHighestPlausibleIonicStrength)
+        out.push_back(FieldName(Field::IO) + " = " + ShownReal(r.IonicStrength, 3) +
+                      " M is above " + ShownReal(kHighestPlausibleIonicStrength, 0) +
+                      " M, beyond a laboratory solution");
+    if (EstimateTrisTerm(r) < 0)
+        out.push_back(FieldName(Field::PH) + " = " + ShownReal(r.PH, 2) +
+                      ": the Tris estimate of the ionic strength does not hold at this pH (its "
+                      "term is negative above pH 11.27)");
+
+    if (IsInputIn(Field::PC, mode))
+        WarnPCa(out, FieldName(Field::PC) + " = " + ShownReal(r.PCa, 3), r.PCa);
+    else if (IsInputIn(Field::FC, mode) && r.FreeCa > 0)
+        WarnPCa(out,
+                FieldName(Field::FC) + " = " + ShownMolar(r.FreeCa) + ", pCa " +
+                    ShownReal(-Log10(r.FreeCa), 3) + ",",
+                -Log10(r.FreeCa));
+
+    for (const Total& t : kTotals) {
+        const long double value = r.*t.member;
+        if (!(value > kHighestPlausibleTotal))
+            continue;
+        if (IsInputIn(t.field, mode))
+            out.push_back(FieldName(t.field) + " = " + ShownMolar(value) + " is above " +
+                          ShownReal(kHighestPlausibleTotal, 0) + " M" +
+                          ", beyond a laboratory solution");
+        else
+            out.push_back(std::string("the result ") + t.name + " = " + ShownMolar(value) +
+                          " is above " + ShownReal(kHighestPlausibleTotal, 0) + " M" +
+                          ": no real solution could hold it; check the given values");
+    }
+    return out;
+}
+
+std::optional<std::string> CarriedPCaWarning(const SolutionRecord& shown, const Panel& panel,
+                                             bool used) {
+    if (!shown.HasResults || !IsInputIn(Field::PC, panel.mode))
+        return std::nullopt;
+    const std::string held = ShownReal(panel.value(Field::PC), 3);
+    // A text the user typed is theirs to mean; only the program's own text is carried.
+    if (Trimmed(panel[Field::PC].text) != held)
+        return std::nullopt;
+    const bool known = shown.FreeCa > 0 && std::isfinite(shown.FreeCa);
+    const std::string own = known ? ShownReal(-Log10(shown.FreeCa), 3) : "";
+    if (known && own == held)
+        return std::nullopt;
+    std::string text = FieldName(Field::PC) + " = " + held +
+                       (used ? " was carried over from an earlier calculation"
+                             : " is carried over from an earlier calculation") +
+                       ", not the pCa of the solution shown";
+    if (known)
+        text += " (" + own + ")";
+    if (!used)
+        text += ": type the pCa to use";
+    return text;
+}
+
+} // namespace molvex

@@ -1,0 +1,33 @@
+#pragma once
+// Numbers as the checks' messages show them: without the blanks that align them in a
+// report or a field.
+
+#include "format/Format.h"
+
+#include <cstdio>
+#include <string>
+
+namespace molvex {
+
+inline std::string ShownReal(long double x, int decimals) {
+    std::string text = FormatReal(x, 5, decimals);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+// A concentration as the report shows it, or with an exponent from 1000 M on, where the
+// report's digits run long.
+inline std::string ShownMolar(long double x) {
+    if (x >= 1000) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.4Lg M", x);
+        return text;
+    }
+    std::string text = FormatConcentration(x);
+    text.erase(0, text.find_first_not_of(' '));
+    if (const auto blank = text.find("  M"); blank != std::string::npos)
+        text.erase(blank, 1);
+    return text;
+}
+
+} // namespace molvex

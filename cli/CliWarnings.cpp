@@ -1,0 +1,10 @@
+#include "cli/CliWarnings.h"
+
+namespace molvex {
+
+void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings)
+        err << "molvex-cli: warning: " << w << '\n';
+}
+
+} // namespace molvex
