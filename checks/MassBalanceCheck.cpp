@@ -80,14 +80,15 @@ bool NotAbove(long double part, long double whole) {
 
 } // namespace
 
-std::optional<std::string> FailedMassBalance(const SolutionRecord& r) {
+std::optional<std::string> FailedMassBalance(const SolutionRecord& r, const Convergence& c) {
     for (const Balance& b : kBalances) {
         const long double total = r.*b.total;
         // The first species is the free one.
         const long double freeOne = r.**b.species.begin();
         const long double sum =
             b.metal ? TotalMetalOf(r, b.index, freeOne) : TotalLigandOf(r, b.index, freeOne);
-        if (!std::isfinite(sum) || !Agree(sum, total))
+        const bool bracketed = freeOne > c.MachineEpsilon;
+        if (!std::isfinite(sum) || (bracketed && !Agree(sum, total)))
             return std::string(b.name) + " = " + ShownMolar(total) + " but its species add up to " +
                    ShownMolar(sum);
         for (Member m : b.species)

@@ -4,6 +4,7 @@
 // each other; this finds the balance that no longer holds.
 
 #include "calc/SolutionRecord.h"
+#include "chem/Numeric.h"
 
 #include <optional>
 #include <string>
@@ -19,8 +20,11 @@ inline constexpr long double kBalanceTolerance = 1e-3L;
 // smallest unit is fM with three decimals).
 inline constexpr long double kBalanceNegligible = 1e-18L;
 
-// The first balance that does not hold, described ("total ATP: its species add up to ...
-// against ..."), or nothing when all hold.
-std::optional<std::string> FailedMassBalance(const SolutionRecord& record);
+// The first balance that does not hold, described ("total ATP = ... but its species add up
+// to ..."), or nothing when all hold. A free value not above the convergence's
+// MachineEpsilon ends the iteration as closed, whatever its bracket: its sum is then not
+// compared, but no species may still exceed its total.
+std::optional<std::string> FailedMassBalance(const SolutionRecord& record,
+                                             const Convergence& convergence);
 
 } // namespace molvex

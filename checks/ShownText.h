@@ -18,6 +18,8 @@ inline std::string ShownReal(long double x, int decimals) {
 // A concentration as the report shows it, or with an exponent from 1000 M on, where the
 // report's digits run long.
 inline std::string ShownMolar(long double x) {
+    if (x == 0)
+        return "0 M";
     if (x >= 1000) {
         char text[40];
         std::snprintf(text, sizeof text, "%.4Lg M", x);

@@ -13,6 +13,14 @@
 
 namespace molvex::test {
 
+// Where the random inputs lie; the defaults are the ordinary range described above.
+struct InputRanges {
+    long double ionicStrength = 0.5L; // up to, in mol/l
+    long double lowestPH = 5, highestPH = 9;
+    long double highestMillimolar = 10;
+    long double lowestP = 2, highestP = 9; // of "p" concentrations and of the pCa
+};
+
 struct TextForms {
     int millimolar = 0;  // "2.5", "2.5e-01", " 2.5"
     int logarithmic = 0; // "p5.25"
@@ -21,7 +29,8 @@ struct TextForms {
 
 class RandomSolutions {
   public:
-    explicit RandomSolutions(std::uint64_t seed) : rng_(seed) {}
+    explicit RandomSolutions(std::uint64_t seed, InputRanges ranges = {})
+        : rng_(seed), ranges_(ranges) {}
 
     // A started session in `mode` with a random text in every input field of the mode.
     Session Next(Mode mode) {
@@ -58,10 +67,10 @@ class RandomSolutions {
         }
         if (pick < 0.55L) {
             ++forms_.logarithmic;
-            return Printed("p%.5Lf", Uniform(2, 9)); // 10 mM down to 1 nM
+            return Printed("p%.5Lf", Uniform(ranges_.lowestP, ranges_.highestP));
         }
         ++forms_.millimolar;
-        const long double mM = Uniform(0, 10);
+        const long double mM = Uniform(0, ranges_.highestMillimolar);
         if (pick < 0.75L)
             return Printed("%.6Lf", mM);
         if (pick < 0.9L)
@@ -72,11 +81,11 @@ class RandomSolutions {
     std::string TextFor(Field f) {
         switch (InfoOf(f).kind) {
         case FieldKind::IonicStrength:
-            return Printed("%.5Lf", Uniform(0, 0.5L));
+            return Printed("%.5Lf", Uniform(0, ranges_.ionicStrength));
         case FieldKind::PH:
-            return Printed("%.4Lf", Uniform(5, 9));
+            return Printed("%.4Lf", Uniform(ranges_.lowestPH, ranges_.highestPH));
         case FieldKind::PCa:
-            return Printed("%.5Lf", Uniform(2, 9));
+            return Printed("%.5Lf", Uniform(ranges_.lowestP, ranges_.highestP));
         case FieldKind::Concentration:
             break;
         }
@@ -90,6 +99,7 @@ class RandomSolutions {
     }
 
     std::mt19937_64 rng_;
+    InputRanges ranges_;
     Session start_ = Started();
     TextForms forms_;
 };
