@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace molvex {
@@ -37,20 +38,30 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     body->addLayout(grid);
+    for (int k = 0; k <= kSteps; ++k) {
+        auto* header = new QLabel(
+            k == 0 ? QStringLiteral("log10 K") : QStringLiteral("k = %1").arg(k), central);
+        header->setObjectName(QStringLiteral("ColumnHeader%1").arg(k));
+        if (k > 0)
+            header->setAlignment(Qt::AlignCenter);
+        ColumnHeaders[k] = header;
+        grid->addWidget(header, 0, k);
+    }
     for (int ligand = 0; ligand < kLigands; ++ligand) {
         for (int cation = 0; cation < kCations; ++cation) {
             const int row = kCations * ligand + cation;
+            const int gridRow = row + 1; // below the headers
             auto* label = new QLabel(QString::fromLatin1(kConstantRowCaptions[row]), central);
             label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
             RowLabels[row] = label;
-            grid->addWidget(label, row, 0);
+            grid->addWidget(label, gridRow, 0);
             for (int k = 1; k <= kSteps; ++k) {
                 auto* edit = new QLineEdit(central);
                 edit->setObjectName(QString::fromStdString(ConstantEditName(ligand, cation, k)));
                 edit->setFixedWidth(72);
                 edit->setAlignment(Qt::AlignRight);
                 constantEdits_[ligand][cation][k - 1] = edit;
-                grid->addWidget(edit, row, k);
+                grid->addWidget(edit, gridRow, k);
             }
         }
     }
@@ -88,6 +99,9 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     connect(CanBtn, &QPushButton::clicked, this, [this] { CanBtnClick(); });
     connect(Cancel1, &QAction::triggered, this, [this] { CanBtnClick(); });
     connect(MainPanel1, &QAction::triggered, this, [this] { MainPanel1Click(); });
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     this->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

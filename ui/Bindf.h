@@ -39,6 +39,8 @@ class TForm3 : public QMainWindow {
 
     QLineEdit* Edit0 = nullptr;
     QLabel* RowLabels[kLigands * kCations] = {};
+    // Above the columns: "log10 K" over the row captions, then "k = 1" to "k = 4".
+    QLabel* ColumnHeaders[1 + kSteps] = {};
     QPushButton* DeBtn = nullptr;
     QPushButton* NewBtn = nullptr;
     QPushButton* CanBtn = nullptr;

@@ -1,17 +1,25 @@
 #include "ui/Disf.h"
 
 #include "ui/Mainf.h"
+#include "ui/NumberSelection.h"
 #include "ui/PrinterChannel.h"
+#include "ui/Version.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
+#include <vector>
 
 namespace molvex {
 
@@ -49,6 +57,7 @@ TForm2::TForm2(Session& session, TForm1* mainWindow)
     Memo1->setFont(DisplayFont());
     Memo1->setTabStopDistance(kTabStopCharacters *
                               QFontMetricsF(Memo1->font()).horizontalAdvance(QLatin1Char(' ')));
+    Memo1->viewport()->installEventFilter(this);
     setCentralWidget(Memo1);
 
     Print1 = menuBar()->addAction(QStringLiteral("&Print"));
@@ -84,6 +93,10 @@ void TForm2::RefreshText() {
 }
 
 void TForm2::Print1Click() {
+    if (session_.display.text.empty()) {
+        notify_(this, QStringLiteral("There is nothing to print: the display is empty."));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     if (!printDialog_(printer, this))
         return;
@@ -91,24 +104,64 @@ void TForm2::Print1Click() {
 }
 
 bool TForm2::PrintTo(QPrinter& printer) {
+    const std::vector<std::string> lines = DisplayLines(session_.display);
+    bool blank = true;
+    for (const std::string& line : lines)
+        blank = blank && line.find_first_not_of(" \t") == std::string::npos;
+    if (blank) {
+        notify_(this, QStringLiteral("There is nothing to print: the display is empty."));
+        return false;
+    }
     PrinterChannel channel;
-    if (!OpenPrinterChannel(channel, printer)) {
+    if (!OpenPrinterChannel(channel, printer, QStringLiteral("MOLVEX display"))) {
         notify_(this, QStringLiteral("The print job could not be started."));
         return false;
     }
     SetPrinterFont(channel, Memo1->font());
-    for (const std::string& line : DisplayLines(session_.display)) {
-        if (!WritePrinterLine(channel, QString::fromStdString(line))) {
+
+    // Every page is known before the first is printed, for its "page n of m".
+    QStringList wrapped;
+    for (const std::string& line : lines)
+        wrapped << WrapLine(ExpandTabs(QString::fromStdString(line)), CharactersPerLine(channel));
+    const int perPage = LinesPerPage(channel);
+    const int pages = static_cast<int>((wrapped.size() + perPage - 1) / perPage);
+    PageHeader header;
+    header.left = QStringLiteral("MOLVEX %1").arg(QString::fromLatin1(ProgramVersion()));
+    header.centre = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    for (int page = 0; page < pages; ++page) {
+        header.right = QStringLiteral("page %1 of %2").arg(page + 1).arg(pages);
+        if (!StartPrinterPage(channel, header)) {
             ClosePrinterChannel(channel);
-            notify_(this, QStringLiteral("Printing stopped: the printer did not take line %1.")
-                              .arg(channel.linesWritten + 1));
+            notify_(this, QStringLiteral("Printing stopped: the printer did not take page %1.")
+                              .arg(page + 1));
             return false;
         }
+        for (int i = page * perPage; i < std::min<int>((page + 1) * perPage, wrapped.size()); ++i)
+            WritePrinterLine(channel, wrapped[i]);
     }
     if (!ClosePrinterChannel(channel)) {
         notify_(this, QStringLiteral("The print job could not be finished."));
         return false;
     }
+    return true;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        SelectNumberAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm2::SelectNumberAt(const QPoint& position) {
+    QTextCursor cursor = Memo1->cursorForPosition(position);
+    const auto span = NumberAt(cursor.block().text(), cursor.positionInBlock());
+    if (!span)
+        return false;
+    const int blockStart = cursor.block().position();
+    cursor.setPosition(blockStart + span->start);
+    cursor.setPosition(blockStart + span->start + span->length, QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(cursor);
     return true;
 }
 

@@ -34,7 +34,8 @@ class TForm2 : public QMainWindow {
     // Brings the view up to the session's display text: appends what was added, or
     // starts again when the text was emptied.
     void RefreshText();
-    // Prints every display line on a printer already set up; false when printing failed.
+    // Prints every display line on a printer already set up, under a header on every page;
+    // false when printing failed or there is nothing to print.
     bool PrintTo(QPrinter& printer);
 
     void SetPrintDialog(PrintDialogStep step) { printDialog_ = std::move(step); }
@@ -44,7 +45,13 @@ class TForm2 : public QMainWindow {
     QAction* Print1 = nullptr;
     QAction* MainPanel1 = nullptr;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Selects the whole number under a double-click; false when there is none there.
+    bool SelectNumberAt(const QPoint& position);
+
     Session& session_;
     TForm1* mainWindow_;
     std::size_t shownLength_ = 0; // how much of the display text the view holds

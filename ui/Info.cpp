@@ -1,6 +1,7 @@
 #include "ui/Info.h"
 
 #include "ui/AppIcon.h"
+#include "ui/Version.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -55,6 +56,19 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     memoFont.setStyleHint(QFont::Serif);
     Memo1->setFont(memoFont);
     inner->addWidget(Memo1);
+
+    Details = new QLabel(
+        QStringLiteral("Version %1. Licence: MIT.\n"
+                       "Binding constants: the program's built-in table of log10 K at 0.1 M\n"
+                       "ionic strength, corrected to the ionic strength and pH entered\n"
+                       "(Help, \"The binding constants\"). Its literature sources are not\n"
+                       "recorded with the table.")
+            .arg(QString::fromLatin1(ProgramVersion())),
+        panel);
+    Details->setObjectName(QStringLiteral("Details"));
+    Details->setAlignment(Qt::AlignCenter);
+    Details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inner->addWidget(Details);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

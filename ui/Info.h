@@ -22,6 +22,8 @@ class TAboutBox : public QDialog {
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;
     QLabel* Memo1 = nullptr;
+    // Below the description: the version, the licence and where the constants come from.
+    QLabel* Details = nullptr;
     QPushButton* OKButton = nullptr;
 };
 

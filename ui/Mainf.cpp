@@ -1,11 +1,13 @@
 #include "ui/Mainf.h"
 
+#include "checks/PlausibilityWarnings.h"
 #include "panel/ModeCaptions.h"
 #include "ui/Bindf.h"
 #include "ui/Disf.h"
 #include "ui/HelpWindow.h"
 #include "ui/Info.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -13,14 +15,18 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace molvex {
 
@@ -54,6 +60,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("Help"), central);
     Button2->setObjectName(QStringLiteral("Button2"));
+    Button1->setToolTip(QStringLiteral("Calculate (F9, or Enter in a field)"));
+    Button2->setToolTip(QStringLiteral("Help (F1)"));
     for (QPushButton* b : {Button1, Button2}) {
         b->setMinimumSize(88, 52);
         buttons->addWidget(b);
@@ -70,11 +78,17 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     BuildMenu();
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("StatusLine"));
+    statusLine_->setWordWrap(true);
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(statusLine_, 1);
-    statusBar()->setSizeGripEnabled(false);
-    this->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, [this] { Undo1Click(); });
+
+    SetTabOrder();
     FormCreate();
+    // The window may grow; below the size the layout needs, nothing would fit.
+    setMinimumSize(minimumSizeHint());
 }
 
 void TForm1::BuildModeSelector() {
@@ -104,7 +118,8 @@ void TForm1::BuildFields() {
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(GroupBox1);
         edit->setObjectName(Text(info.code));
-        edit->setFixedWidth(72);
+        edit->setMinimumWidth(72);
+        edit->installEventFilter(this);
         name->setBuddy(edit);
         grid->addWidget(name, info.row, column);
         grid->addWidget(edit, info.row, column + 1);
@@ -119,10 +134,28 @@ void TForm1::BuildFields() {
             else
                 FieldEdited(field, text);
         });
+        connect(edit, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
     }
     // Keep the unit columns from collapsing so the three edit columns line up.
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         grid->setColumnMinimumWidth(3 * c + 2, 30);
+        grid->setColumnStretch(3 * c + 1, 1);
+    }
+}
+
+void TForm1::SetTabOrder() {
+    std::vector<QWidget*> chain;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 3; ++column)
+            for (const FieldInfo& info : kFields)
+                if (info.row == row && info.column == column)
+                    chain.push_back(Edit(info.field));
+    for (QAbstractButton* item : RadioGroup1Items->buttons())
+        chain.push_back(item);
+    chain.push_back(Button1);
+    chain.push_back(Button2);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void TForm1::BuildMenu() {
@@ -145,8 +178,12 @@ void TForm1::BuildMenu() {
     for (const Command& c : commands) {
         c.action = menuBar()->addAction(QString::fromLatin1(c.caption));
         c.action->setObjectName(QString::fromLatin1(c.name));
-        if (!c.shortcut.isEmpty())
+        if (!c.shortcut.isEmpty()) {
             c.action->setShortcut(c.shortcut);
+            // A command on the menu bar itself shows no shortcut: its tooltip does.
+            c.action->setToolTip(QString::fromLatin1(c.caption).remove(QLatin1Char('&')) +
+                                 QStringLiteral(" (%1)").arg(c.shortcut.toString()));
+        }
         if (c.handler)
             connect(c.action, &QAction::triggered, this, [this, h = c.handler] { (this->*h)(); });
     }
@@ -177,6 +214,8 @@ void TForm1::SyncFields() {
             edit->setText(text);
         edit->setEnabled(state.enabled);
         edit->setReadOnly(state.readOnly);
+        // A field that cannot be typed into is skipped by Tab, still selectable by a click.
+        edit->setFocusPolicy(IsEditable(state) ? Qt::StrongFocus : Qt::ClickFocus);
         const QColor colour = ColourOf(state.colour);
         if (edit->palette().color(QPalette::Base) != colour) {
             QPalette palette = edit->palette();
@@ -230,9 +269,21 @@ void TForm1::FCChange(const QString& text) {
     FieldEdited(Field::FC, text);
 }
 
+void TForm1::ShowStatus(const QString& text) {
+    statusLine_->setText(text);
+    statusLine_->setToolTip(text);
+}
+
+void TForm1::ShowCarriedPCa() {
+    if (const auto warning = CarriedPCaWarning(session_.record, session_.panel, false))
+        ShowStatus(QStringLiteral("Warning: %1.").arg(QString::fromStdString(*warning)));
+    else
+        ShowStatus({});
+}
+
 void TForm1::ShowRejection(const ReadError& error) {
     const FieldInfo& info = InfoOf(error.field);
-    statusLine_->setText(
+    ShowStatus(
         QStringLiteral("Rejected %1 (%2): %3")
             .arg(Text(info.name), Text(info.code), QString::fromStdString(error.Describe())));
 }
@@ -240,11 +291,15 @@ void TForm1::ShowRejection(const ReadError& error) {
 void TForm1::Button1Click() {
     const CalculateOutcome outcome = Calculate(session_);
     switch (outcome.status) {
-    case CalculateStatus::Completed:
-        statusLine_->clear();
+    case CalculateStatus::Completed: {
+        QStringList warnings;
+        for (const std::string& warning : outcome.warnings)
+            warnings << QStringLiteral("Warning: %1.").arg(QString::fromStdString(warning));
+        ShowStatus(warnings.join(QLatin1Char('\n')));
         display_->ShowAndRaise();
         display_->RefreshText();
         break;
+    }
     case CalculateStatus::Rejected:
         ShowRejection(*outcome.rejected);
         break;
@@ -262,8 +317,19 @@ void TForm1::RadioGroup1Click(int itemIndex) {
     const std::optional<Mode> mode = Mode::FromNumber(itemIndex + 1);
     if (!mode)
         return;
+    RememberPanel(undo_, session_.panel);
     SelectMode(session_, *mode);
     SyncFields();
+    ShowCarriedPCa();
+    ApplyFocus();
+}
+
+void TForm1::Undo1Click() {
+    if (!UndoPanel(undo_, session_.panel))
+        return;
+    SelectModeItem(session_.panel.mode);
+    SyncFields();
+    ShowStatus(QStringLiteral("Undone: the fields and mode are back as they were."));
     ApplyFocus();
 }
 
@@ -277,6 +343,7 @@ void TForm1::Results() {
 }
 
 void TForm1::Freshen1Click() {
+    RememberPanel(undo_, session_.panel);
     molvex::Freshen(session_);
     display_->RefreshText();
     ShowAndRaise();
@@ -290,6 +357,10 @@ void TForm1::BindingConst1Click(QObject* sender) {
     const std::optional<BindingConstantsView> view = ShowBindingConstants(session_, reference);
     if (!view) {
         // No valid ionic strength: the window is neither shown nor refreshed.
+        long double ignored = 0;
+        if (const auto error = ReadIonicStrengthValue(session_.panel, ignored))
+            ShowStatus(QStringLiteral("BindingConst. needs a valid Ionic Str. (IO): %1")
+                           .arg(QString::fromStdString(error->Describe())));
         ApplyFocus();
         return;
     }
@@ -309,6 +380,19 @@ void TForm1::Help1Click() {
     if (!help_)
         help_ = new HelpWindow(this);
     help_->ShowTopic(1);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Z in a field undoes its typing while it has any, then the last panel command.
+    if (event->type() == QEvent::KeyPress) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+            !edit->isUndoAvailable()) {
+            Undo1Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

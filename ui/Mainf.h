@@ -2,6 +2,7 @@
 // The main window: the input panel with the mode selector and the sixteen fields, and
 // the commands of its menu bar. Every text it shows comes from the session's panel.
 
+#include "panel/PanelUndo.h"
 #include "panel/Session.h"
 #include "ui/Notifier.h"
 
@@ -48,6 +49,8 @@ class TForm1 : public QMainWindow {
     void Info1Click();
     void Quit1Click();
     void Help1Click();
+    // Ctrl+Z: the panel before the last mode change or Freshen, once.
+    void Undo1Click();
 
     // Brings every field up to the panel: text, enabled, read-only and colour.
     void SyncFields();
@@ -62,6 +65,7 @@ class TForm1 : public QMainWindow {
     // The field the window last asked to hold the focus.
     std::optional<Field> LastFocusRequest() const { return lastFocusRequest_; }
     QString StatusText() const;
+    QLabel* StatusLine() const { return statusLine_; }
     HelpWindow* Help() const { return help_; }
     void SetNotifier(Notifier notifier) { notify_ = std::move(notifier); }
     void Notify(const QString& text) { notify_(this, text); }
@@ -90,6 +94,7 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildModeSelector();
@@ -98,11 +103,17 @@ class TForm1 : public QMainWindow {
     void FieldEdited(Field field, const QString& text);
     void SelectModeItem(Mode mode);
     void ShowRejection(const ReadError& error);
+    // The status line wraps; its tooltip holds the whole text as well.
+    void ShowStatus(const QString& text);
+    void ShowCarriedPCa();
+    // Row by row through the fields, then the mode items, then the buttons.
+    void SetTabOrder();
 
     Session& session_;
     std::array<QLineEdit*, kFieldCount> edits_{};
     QLabel* statusLine_ = nullptr;
     std::optional<Field> lastFocusRequest_;
+    PanelUndo undo_;
     Notifier notify_ = ShowMessageBox;
     std::function<bool()> closeGuard_;
 

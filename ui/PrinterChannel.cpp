@@ -1,30 +1,46 @@
 #include "ui/PrinterChannel.h"
 
 #include <QFontMetrics>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace molvex {
 
 namespace {
 
 constexpr int kTabColumns = 8;
+constexpr int kContinuationIndent = 2;
 
 void TakeFontMetrics(PrinterChannel& channel) {
     const QFontMetrics metrics = channel.painter.fontMetrics();
     channel.lineHeight = metrics.lineSpacing();
     channel.ascent = metrics.ascent();
+    channel.characterWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    channel.headerHeight = 2 * channel.lineHeight;
 }
 
 } // namespace
 
-bool OpenPrinterChannel(PrinterChannel& channel, QPrinter& printer) {
+bool OpenPrinterChannel(PrinterChannel& channel, QPrinter& printer, const QString& title) {
     channel.printer = &printer;
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    const double least = kPrintMarginMillimetres;
+    printer.setPageMargins(
+        QMarginsF(std::max(margins.left(), least), std::max(margins.top(), least),
+                  std::max(margins.right(), least), std::max(margins.bottom(), least)),
+        QPageLayout::Millimeter);
+    printer.setDocName(title);
     if (!channel.painter.begin(&printer))
         return false;
-    channel.pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    channel.pageWidth = paint.width();
+    channel.pageHeight = paint.height();
     channel.y = 0;
     channel.linesWritten = 0;
-    channel.pages = 1;
+    channel.pages = 0;
     TakeFontMetrics(channel);
     return true;
 }
@@ -35,17 +51,33 @@ void SetPrinterFont(PrinterChannel& channel, const QFont& font) {
     TakeFontMetrics(channel);
 }
 
-bool WritePrinterLine(PrinterChannel& channel, const QString& line) {
-    if (channel.y > 0 && channel.y + channel.lineHeight > channel.pageHeight) {
-        if (!channel.printer->newPage())
-            return false;
-        channel.y = 0;
-        ++channel.pages;
-    }
-    channel.painter.drawText(0, channel.y + channel.ascent, ExpandTabs(line));
+int CharactersPerLine(const PrinterChannel& channel) {
+    return std::max(1, channel.pageWidth / channel.characterWidth);
+}
+
+int LinesPerPage(const PrinterChannel& channel) {
+    return std::max(1,
+                    (channel.pageHeight - channel.headerHeight) / std::max(1, channel.lineHeight));
+}
+
+bool StartPrinterPage(PrinterChannel& channel, const PageHeader& header) {
+    if (channel.pages > 0 && !channel.printer->newPage())
+        return false;
+    ++channel.pages;
+    const QRect line(0, 0, channel.pageWidth, channel.lineHeight);
+    channel.painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, header.left);
+    channel.painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, header.centre);
+    channel.painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, header.right);
+    const int rule = channel.lineHeight + channel.lineHeight / 4;
+    channel.painter.drawLine(0, rule, channel.pageWidth, rule);
+    channel.y = channel.headerHeight;
+    return true;
+}
+
+void WritePrinterLine(PrinterChannel& channel, const QString& line) {
+    channel.painter.drawText(0, channel.y + channel.ascent, line);
     channel.y += channel.lineHeight;
     ++channel.linesWritten;
-    return true;
 }
 
 bool ClosePrinterChannel(PrinterChannel& channel) {
@@ -66,6 +98,23 @@ QString ExpandTabs(const QString& line) {
         }
     }
     return expanded;
+}
+
+QStringList WrapLine(const QString& line, int width) {
+    width = std::max(width, kContinuationIndent + 1);
+    QStringList pieces;
+    QString rest = line;
+    while (rest.size() > width) {
+        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+        if (cut <= 0 || rest.left(cut).trimmed().isEmpty())
+            cut = width;
+        pieces << rest.left(cut);
+        rest = QString(kContinuationIndent, QLatin1Char(' ')) + rest.mid(cut).trimmed();
+        if (rest.trimmed().isEmpty())
+            return pieces;
+    }
+    pieces << rest;
+    return pieces;
 }
 
 } // namespace molvex

@@ -3,9 +3,13 @@
 
 #include "UiFixture.h"
 
+#include "ui/PrinterChannel.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,6 +65,38 @@ class DisplayWindow : public ProgramFixture {
         return lines;
     }
 
+    // The lines of each page below its header, after checking the header: the program and
+    // its version, the date and time, "page n of m".
+    static QStringList Bodies(const QStringList& pages) {
+        QStringList bodies;
+        const QRegularExpression header(QStringLiteral(
+            R"(^MOLVEX \d+\.\d+\.\d+ \d{4}-\d\d-\d\d \d\d:\d\d page (\d+) of (\d+)$)"));
+        for (int i = 0; i < pages.size(); ++i) {
+            QStringList lines = Lines(pages[i]);
+            const QRegularExpressionMatch m = header.match(lines.value(0));
+            EXPECT_TRUE(m.hasMatch())
+                << "page " << i + 1 << " starts " << lines.value(0).toStdString();
+            EXPECT_EQ(m.captured(1).toInt(), i + 1);
+            EXPECT_EQ(m.captured(2).toInt(), pages.size());
+            if (!lines.isEmpty())
+                lines.removeFirst();
+            bodies << lines;
+        }
+        return bodies;
+    }
+
+    // A field of the PDF's document information, as pdfinfo reads it.
+    QString PdfInfo(const QString& field) const {
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+        if (!pdfinfo.waitForFinished(20000))
+            return {};
+        for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
+            if (line.startsWith(field + QLatin1Char(':')))
+                return line.mid(field.size() + 1).trimmed();
+        return {};
+    }
+
     static bool HavePdfToText() {
         return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     }
@@ -111,7 +147,8 @@ TEST_F(DisplayWindow, CtrlPPrintsEveryDisplayLineInOrder) {
     EXPECT_EQ(dialogs, 1);
     const QStringList pages = PrintedPages();
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(Lines(pages[0]), DisplayedLines());
+    EXPECT_EQ(Bodies(pages), DisplayedLines());
+    EXPECT_EQ(PdfInfo(QStringLiteral("Title")), "MOLVEX display");
     EXPECT_GE(DisplayedLines().size(), 24);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -127,17 +164,61 @@ TEST_F(DisplayWindow, ALongDisplayGoesOnNewPages) {
 
     const QStringList pages = PrintedPages();
     EXPECT_GE(pages.size(), 2);
-    EXPECT_EQ(Lines(pages.join('\n')), DisplayedLines());
+    EXPECT_EQ(Bodies(pages), DisplayedLines());
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    for (double side : {margins.left(), margins.top(), margins.right(), margins.bottom()})
+        EXPECT_GE(side, 15.0);
 }
 
-TEST_F(DisplayWindow, PrintingAnEmptyDisplayStillMakesAPrintJob) {
+TEST_F(DisplayWindow, ALineWiderThanThePageIsWrappedBetweenItsNumbers) {
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QStringList numbers;
+    for (int i = 0; i < 40; ++i)
+        numbers << QStringLiteral("%1.%2E-0%3").arg(i + 1).arg(111 * (i % 9)).arg(i % 10);
+    AddToDisplay(session.display, numbers.join(QLatin1Char(' ')).toStdString());
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdf(printer);
     ASSERT_TRUE(w.Form2->PrintTo(printer));
-    EXPECT_TRUE(QFileInfo::exists(pdf));
-    if (HavePdfToText()) {
-        EXPECT_TRUE(Lines(PrintedPages().join('\n')).isEmpty());
-    }
+
+    const QStringList body = Bodies(PrintedPages());
+    EXPECT_GE(body.size(), 2) << "wrapped onto more than one line";
+    EXPECT_EQ(body.join(QLatin1Char(' ')).split(QLatin1Char(' ')), numbers) << "no number cut";
+}
+
+TEST(WrapLine, BreaksAfterTheLastBlankThatFitsOrAtTheWidth) {
+    struct Case {
+        const char* line;
+        int width;
+        QStringList pieces;
+    };
+    const Case cases[] = {
+        {"short", 10, {"short"}},
+        {"exactly 10", 10, {"exactly 10"}},
+        {"1.5 22.25 333.125", 10, {"1.5 22.25", "  333.125"}},
+        {"12345678901234", 10, {"1234567890", "  1234"}},
+        {"  aligned 1.5", 30, {"  aligned 1.5"}},
+        {"ends in blanks      ", 14, {"ends in blanks"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapLine(QString::fromLatin1(c.line), c.width), c.pieces) << c.line;
+}
+
+TEST_F(DisplayWindow, PrintingAnEmptyDisplaySaysThereIsNothingToPrint) {
+    int dialogs = 0;
+    w.Form2->SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        ++dialogs;
+        SetUpPdf(printer);
+        return true;
+    });
+    w.Form2->Print1->trigger();
+    EXPECT_EQ(dialogs, 0);
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer);
+    EXPECT_FALSE(w.Form2->PrintTo(printer));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "There is nothing to print: the display is empty.");
 }
 
 TEST_F(DisplayWindow, CancellingTheDialogPrintsNothing) {
