@@ -80,6 +80,7 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
     statusLine_->setObjectName(QStringLiteral("StatusLine"));
     statusLine_->setWordWrap(true);
     statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->installEventFilter(this);
     statusBar()->addWidget(statusLine_, 1);
 
     auto* undo = new QShortcut(QKeySequence::Undo, this);
@@ -87,8 +88,9 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     SetTabOrder();
     FormCreate();
-    // The window may grow; below the size the layout needs, nothing would fit.
-    setMinimumSize(minimumSizeHint());
+    // The window opens at the least size its layout needs (which is also its minimum:
+    // below it nothing would fit) and may grow.
+    resize(minimumSizeHint());
 }
 
 void TForm1::BuildModeSelector() {
@@ -272,6 +274,15 @@ void TForm1::FCChange(const QString& text) {
 void TForm1::ShowStatus(const QString& text) {
     statusLine_->setText(text);
     statusLine_->setToolTip(text);
+    FitStatusLine();
+}
+
+void TForm1::FitStatusLine() {
+    // The status bar gives its widgets one line; a wrapped message needs the height of all.
+    const int needed =
+        statusLine_->text().isEmpty() ? 0 : statusLine_->heightForWidth(statusLine_->width());
+    if (statusLine_->minimumHeight() != needed)
+        statusLine_->setMinimumHeight(needed);
 }
 
 void TForm1::ShowCarriedPCa() {
@@ -383,6 +394,8 @@ void TForm1::Help1Click() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusLine_ && event->type() == QEvent::Resize)
+        FitStatusLine();
     // Ctrl+Z in a field undoes its typing while it has any, then the last panel command.
     if (event->type() == QEvent::KeyPress) {
         auto* edit = qobject_cast<QLineEdit*>(watched);

@@ -105,6 +105,7 @@ class TForm1 : public QMainWindow {
     void ShowRejection(const ReadError& error);
     // The status line wraps; its tooltip holds the whole text as well.
     void ShowStatus(const QString& text);
+    void FitStatusLine();
     void ShowCarriedPCa();
     // Row by row through the fields, then the mode items, then the buttons.
     void SetTabOrder();

@@ -72,6 +72,15 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     Settle();
     ok &= Save(*w.AboutBox, dir, QStringLiteral("about.png"));
     w.AboutBox->accept();
+
+    // A calculation that the plausibility checks warn about, in a widened window.
+    SetFieldText(w.Form1->session().panel, Field::PH, "11.5");
+    w.Form1->SyncFields();
+    w.Form1->Button1Click();
+    w.Form1->resize(w.Form1->minimumWidth() + 160, w.Form1->minimumHeight());
+    w.Form1->ShowAndRaise();
+    Settle();
+    ok &= Save(*w.Form1, dir, QStringLiteral("warnings.png"));
     return ok ? 0 : 1;
 }
 
