@@ -1,8 +1,9 @@
 #include "checks/PlausibilityWarnings.h"
 
-#include "checks/ShownText.h"
 #include "chem/IonicStrengthEstimate.h"
 #include "chem/Numeric.h"
+#include "format/Format.h"
+#include "solution/ShownConcentration.h"
 
 #include <cmath>
 
@@ -39,10 +40,10 @@ constexpr Total kTotals[] = {
 
 void WarnPCa(std::vector<std::string>& out, const std::string& what, long double pCa) {
     if (pCa < kLowestPlausiblePCa)
-        out.push_back(what + " is below " + ShownReal(kLowestPlausiblePCa, 0) +
+        out.push_back(what + " is below " + FormatRealUnpadded(kLowestPlausiblePCa, 5, 0) +
                       ": more free Ca++ than a laboratory solution holds");
     else if (pCa > kHighestPlausiblePCa)
-        out.push_back(what + " is above " + ShownReal(kHighestPlausiblePCa, 0) +
+        out.push_back(what + " is above " + FormatRealUnpadded(kHighestPlausiblePCa, 5, 0) +
                       ": less free Ca++ than any solution can be buffered to");
 }
 
@@ -51,24 +52,25 @@ void WarnPCa(std::vector<std::string>& out, const std::string& what, long double
 std::vector<std::string> PlausibilityWarnings(const SolutionRecord& r, Mode mode) {
     std::vector<std::string> out;
     if (r.PH < kLowestPlausiblePH || r.PH > kHighestPlausiblePH)
-        out.push_back(FieldName(Field::PH) + " = " + ShownReal(r.PH, 2) + " is outside " +
-                      ShownReal(kLowestPlausiblePH, 0) + " to " +
-                      ShownReal(kHighestPlausiblePH, 0) + ", beyond a laboratory solution");
+        out.push_back(FieldName(Field::PH) + " = " + FormatRealUnpadded(r.PH, 5, 2) +
+                      " is outside " + FormatRealUnpadded(kLowestPlausiblePH, 5, 0) + " to " +
+                      FormatRealUnpadded(kHighestPlausiblePH, 5, 0) +
+                      ", beyond a laboratory solution");
     if (r.IonicStrength > kHighestPlausibleIonicStrength)
-        out.push_back(FieldName(Field::IO) + " = " + ShownReal(r.IonicStrength, 3) +
-                      " M is above " + ShownReal(kHighestPlausibleIonicStrength, 0) +
+        out.push_back(FieldName(Field::IO) + " = " + FormatRealUnpadded(r.IonicStrength, 5, 3) +
+                      " M is above " + FormatRealUnpadded(kHighestPlausibleIonicStrength, 5, 0) +
                       " M, beyond a laboratory solution");
     if (EstimateTrisTerm(r) < 0)
-        out.push_back(FieldName(Field::PH) + " = " + ShownReal(r.PH, 2) +
+        out.push_back(FieldName(Field::PH) + " = " + FormatRealUnpadded(r.PH, 5, 2) +
                       ": the Tris estimate of the ionic strength does not hold at this pH (its "
                       "term is negative above pH 11.27)");
 
     if (IsInputIn(Field::PC, mode))
-        WarnPCa(out, FieldName(Field::PC) + " = " + ShownReal(r.PCa, 3), r.PCa);
+        WarnPCa(out, FieldName(Field::PC) + " = " + FormatRealUnpadded(r.PCa, 5, 3), r.PCa);
     else if (IsInputIn(Field::FC, mode) && r.FreeCa > 0)
         WarnPCa(out,
-                FieldName(Field::FC) + " = " + ShownMolar(r.FreeCa) + ", pCa " +
-                    ShownReal(-Log10(r.FreeCa), 3) + ",",
+                FieldName(Field::FC) + " = " + ShownConcentration(r.FreeCa) + ", pCa " +
+                    FormatRealUnpadded(-Log10(r.FreeCa), 5, 3) + ",",
                 -Log10(r.FreeCa));
 
     for (const Total& t : kTotals) {
@@ -76,12 +78,12 @@ std::vector<std::string> PlausibilityWarnings(const SolutionRecord& r, Mode mode
         if (!(value > kHighestPlausibleTotal))
             continue;
         if (IsInputIn(t.field, mode))
-            out.push_back(FieldName(t.field) + " = " + ShownMolar(value) + " is above " +
-                          ShownReal(kHighestPlausibleTotal, 0) + " M" +
+            out.push_back(FieldName(t.field) + " = " + ShownConcentration(value) + " is above " +
+                          FormatRealUnpadded(kHighestPlausibleTotal, 5, 0) + " M" +
                           ", beyond a laboratory solution");
         else
-            out.push_back(std::string("the result ") + t.name + " = " + ShownMolar(value) +
-                          " is above " + ShownReal(kHighestPlausibleTotal, 0) + " M" +
+            out.push_back(std::string("the result ") + t.name + " = " + ShownConcentration(value) +
+                          " is above " + FormatRealUnpadded(kHighestPlausibleTotal, 5, 0) + " M" +
                           ": no real solution could hold it; check the given values");
     }
     return out;
@@ -91,12 +93,12 @@ std::optional<std::string> CarriedPCaWarning(const SolutionRecord& shown, const 
                                              bool used) {
     if (!shown.HasResults || !IsInputIn(Field::PC, panel.mode))
         return std::nullopt;
-    const std::string held = ShownReal(panel.value(Field::PC), 3);
+    const std::string held = FormatRealUnpadded(panel.value(Field::PC), 5, 3);
     // A text the user typed is theirs to mean; only the program's own text is carried.
     if (Trimmed(panel[Field::PC].text) != held)
         return std::nullopt;
     const bool known = shown.FreeCa > 0 && std::isfinite(shown.FreeCa);
-    const std::string own = known ? ShownReal(-Log10(shown.FreeCa), 3) : "";
+    const std::string own = known ? FormatRealUnpadded(-Log10(shown.FreeCa), 5, 3) : "";
     if (known && own == held)
         return std::nullopt;
     std::string text = FieldName(Field::PC) + " = " + held +

@@ -3,8 +3,8 @@
 // laboratory solution can be. Nothing is rejected: the report stands, the warnings go
 // beside it (the window's status line, the command line's standard error, the JSON).
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 #include "panel/Panel.h"
 
 #include <optional>

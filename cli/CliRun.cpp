@@ -6,6 +6,7 @@
 #include "cli/SeriesCommand.h"
 
 #include "base/Mode.h"
+#include "checks/CalculateWithWarnings.h"
 #include "cli/CliWarnings.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
@@ -71,7 +72,8 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
 }
 
 int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err) {
-    const CalculateOutcome outcome = Calculate(session);
+    const WarnedOutcome checked = CalculateWithWarnings(session);
+    const CalculateOutcome& outcome = checked.outcome;
     if (outcome.status == CalculateStatus::Rejected) {
         err << kProgram << ": " << outcome.rejected->Describe() << '\n';
         return kExitBadInput;
@@ -91,13 +93,13 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["record"] = RecordJson(session.record);
         doc["passes"] = outcome.solve.passes;
         doc["report"] = lines;
-        doc["warnings"] = outcome.warnings;
+        doc["warnings"] = checked.warnings;
         out << doc.dump(2) << '\n';
     } else {
         for (const std::string& line : lines)
             out << line << '\n';
     }
-    PrintWarnings(err, outcome.warnings);
+    PrintWarnings(err, checked.warnings);
     return kExitOk;
 }
 

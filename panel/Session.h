@@ -12,7 +12,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace molvex {
 
@@ -34,7 +33,6 @@ struct CalculateOutcome {
     CalculateStatus status = CalculateStatus::Completed;
     std::optional<ReadError> rejected; // when Rejected
     SolveResult solve;                 // passes; the fault when Faulted
-    std::vector<std::string> warnings; // when Completed: what is implausible, one line each
 };
 
 // Reads the fields, solves and appends the report. A rejected field or a fault leaves

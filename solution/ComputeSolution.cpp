@@ -4,6 +4,7 @@
 #include "calc/Solve.h"
 #include "chem/Species.h"
 #include "format/Format.h"
+#include "solution/MassBalanceCheck.h"
 
 #include <cmath>
 
@@ -53,6 +54,13 @@ SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable&
         }
         fault.passes = result.solve.passes;
         result.solve = fault;
+        return result;
+    }
+    // Extreme totals can cost the arithmetic its precision: numbers that contradict each
+    // other are a fault, never a result.
+    if (auto failed = FailedMassBalance(record, convergence)) {
+        result.solve = {result.solve.passes, SolveFault::MassBalance,
+                        "precision was lost, the results contradict each other: " + *failed};
         return result;
     }
     record.HasResults = true;

@@ -27,9 +27,10 @@ struct SolutionResult {
 };
 
 // The constants at the record's ionic strength and pH, the solve of `mode`, the species,
-// and the fault checks: a floating-point fault in any step, or a result that is not a
-// finite number, ends the calculation as a fault. The floating-point flags are the calling
-// thread's, so calls on different threads are independent.
+// and the fault checks: a floating-point fault in any step, a result that is not a finite
+// number, or a mass balance that no longer holds (MassBalanceCheck.h) ends the calculation
+// as a fault. The floating-point flags are the calling thread's, so calls on different
+// threads are independent.
 SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
                                Mode mode, const Convergence& convergence = InitConvergence());
 

@@ -1,5 +1,6 @@
 #include "ui/Mainf.h"
 
+#include "checks/CalculateWithWarnings.h"
 #include "checks/PlausibilityWarnings.h"
 #include "panel/ModeCaptions.h"
 #include "ui/Bindf.h"
@@ -300,11 +301,12 @@ void TForm1::ShowRejection(const ReadError& error) {
 }
 
 void TForm1::Button1Click() {
-    const CalculateOutcome outcome = Calculate(session_);
+    const WarnedOutcome checked = CalculateWithWarnings(session_);
+    const CalculateOutcome& outcome = checked.outcome;
     switch (outcome.status) {
     case CalculateStatus::Completed: {
         QStringList warnings;
-        for (const std::string& warning : outcome.warnings)
+        for (const std::string& warning : checked.warnings)
             warnings << QStringLiteral("Warning: %1.").arg(QString::fromStdString(warning));
         ShowStatus(warnings.join(QLatin1Char('\n')));
         display_->ShowAndRaise();

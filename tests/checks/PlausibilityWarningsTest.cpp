@@ -2,6 +2,7 @@
 // into the panel of a mode, Calculate, and the warnings it gives beside the report.
 
 #include "checks/PlausibilityWarnings.h"
+#include "checks/CalculateWithWarnings.h"
 #include "panel/Session.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ class Warning : public ::testing::TestWithParam<WarningCase> {};
 TEST_P(Warning, ComesAtItsThresholdAndNamesTheFieldAndValue) {
     const WarningCase& c = GetParam();
     Session s = InMode(c.mode, c.texts);
-    const CalculateOutcome outcome = Calculate(s);
-    ASSERT_EQ(outcome.status, CalculateStatus::Completed) << outcome.solve.message;
+    const WarnedOutcome outcome = CalculateWithWarnings(s);
+    ASSERT_EQ(outcome.outcome.status, CalculateStatus::Completed) << outcome.outcome.solve.message;
     ASSERT_EQ(outcome.warnings.size(), c.warnings.size())
         << ::testing::PrintToString(outcome.warnings);
     for (std::size_t i = 0; i < c.warnings.size(); ++i)
@@ -116,8 +117,8 @@ TEST(CarriedPCa, IsNamedOnTheModeChangeAndWhenItIsUsed) {
     ASSERT_TRUE(onSwitch);
     EXPECT_EQ(*onSwitch, "pCa (PC) = 0 is carried over from an earlier calculation, not the pCa "
                          "of the solution shown (8.706): type the pCa to use");
-    const CalculateOutcome outcome = Calculate(s);
-    ASSERT_EQ(outcome.status, CalculateStatus::Completed);
+    const WarnedOutcome outcome = CalculateWithWarnings(s);
+    ASSERT_EQ(outcome.outcome.status, CalculateStatus::Completed);
     ASSERT_FALSE(outcome.warnings.empty());
     EXPECT_EQ(outcome.warnings[0], "pCa (PC) = 0 was carried over from an earlier calculation, "
                                    "not the pCa of the solution shown (8.706)");

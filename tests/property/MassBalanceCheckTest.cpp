@@ -34,7 +34,7 @@ std::string Texts(const Session& s) {
 class MassBalanceCheck : public ::testing::TestWithParam<int> {};
 
 TEST_P(MassBalanceCheck, NoInputOfTheWorkingRangeTripsIt) {
-    const Mode mode = static_cast<Mode>(GetParam());
+    const Mode mode = Mode::FromNumber(GetParam()).value();
     test::RandomSolutions random(0x62616c616e6365ULL + mode, kWorkingRange);
     int completed = 0;
     for (int i = 0; i < kCasesPerMode; ++i) {
@@ -46,7 +46,7 @@ TEST_P(MassBalanceCheck, NoInputOfTheWorkingRangeTripsIt) {
     }
     // Only a zero given divisor stops a calculation here.
     EXPECT_GT(completed, kCasesPerMode * 8 / 10);
-    std::printf("mode %d: %d of %d completed over the working range\n", mode, completed,
+    std::printf("mode %d: %d of %d completed over the working range\n", mode.number(), completed,
                 kCasesPerMode);
 }
 

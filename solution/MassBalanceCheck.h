@@ -3,7 +3,7 @@
 // its precision (a total many orders above the others) leaves numbers that contradict
 // each other; this finds the balance that no longer holds.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "chem/Numeric.h"
 
 #include <optional>

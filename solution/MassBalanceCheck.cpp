@@ -1,7 +1,7 @@
-#include "checks/MassBalanceCheck.h"
+#include "solution/MassBalanceCheck.h"
 
 #include "calc/MassBalance.h"
-#include "checks/ShownText.h"
+#include "solution/ShownConcentration.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -89,12 +89,12 @@ std::optional<std::string> FailedMassBalance(const SolutionRecord& r, const Conv
             b.metal ? TotalMetalOf(r, b.index, freeOne) : TotalLigandOf(r, b.index, freeOne);
         const bool bracketed = freeOne > c.MachineEpsilon;
         if (!std::isfinite(sum) || (bracketed && !Agree(sum, total)))
-            return std::string(b.name) + " = " + ShownMolar(total) + " but its species add up to " +
-                   ShownMolar(sum);
+            return std::string(b.name) + " = " + ShownConcentration(total) +
+                   " but its species add up to " + ShownConcentration(sum);
         for (Member m : b.species)
             if (!NotAbove(r.*m, total))
-                return std::string(SpeciesName(m)) + " = " + ShownMolar(r.*m) + " exceeds " +
-                       b.name + " = " + ShownMolar(total);
+                return std::string(SpeciesName(m)) + " = " + ShownConcentration(r.*m) +
+                       " exceeds " + b.name + " = " + ShownConcentration(total);
     }
     return std::nullopt;
 }

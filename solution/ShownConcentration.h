@@ -1,6 +1,6 @@
 #pragma once
-// Numbers as the checks' messages show them: without the blanks that align them in a
-// report or a field.
+// A concentration as a message shows it: as the report writes it, without the blanks that
+// align it, or with an exponent from 1000 M on, where the report's digits run long.
 
 #include "format/Format.h"
 
@@ -9,15 +9,7 @@
 
 namespace molvex {
 
-inline std::string ShownReal(long double x, int decimals) {
-    std::string text = FormatReal(x, 5, decimals);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
-// A concentration as the report shows it, or with an exponent from 1000 M on, where the
-// report's digits run long.
-inline std::string ShownMolar(long double x) {
+inline std::string ShownConcentration(long double x) {
     if (x == 0)
         return "0 M";
     if (x >= 1000) {
