@@ -74,6 +74,7 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     w.AboutBox->accept();
 
     // A calculation that the plausibility checks warn about, in a widened window.
+    w.Form1->Freshen1Click();
     SetFieldText(w.Form1->session().panel, Field::PH, "11.5");
     w.Form1->SyncFields();
     w.Form1->Button1Click();
