@@ -2,28 +2,19 @@
 // "molvex-cli: warning: ..." lines with exit 0 and into --json's added "warnings" list; a
 // lost mass balance is a fault with exit 3.
 
-#include "cli/CliRun.h"
+#include "CliRunner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace molvex {
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome RunCliWith(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::CliRun;
+using test::RunIt;
 
 struct WarnedCase {
     std::vector<std::string> args;
@@ -34,14 +25,14 @@ class WarnedRun : public ::testing::TestWithParam<WarnedCase> {};
 
 TEST_P(WarnedRun, PrintsTheReportAndTheWarningsAndExitsZero) {
     const WarnedCase& c = GetParam();
-    const Outcome run = RunCliWith(c.args);
+    const CliRun run = RunIt(c.args);
     EXPECT_EQ(run.code, kExitOk);
     EXPECT_EQ(run.err, c.err);
     EXPECT_NE(run.out.find("Ionic strength >="), std::string::npos) << "the report is printed";
 
     std::vector<std::string> json = c.args;
     json.push_back("--json");
-    const Outcome j = RunCliWith(json);
+    const CliRun j = RunIt(json);
     ASSERT_EQ(j.code, kExitOk);
     const auto doc = nlohmann::ordered_json::parse(j.out);
     std::vector<std::string> keys;
@@ -68,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "strength does not hold at this pH (its term is negative above pH 11.27)\n"}));
 
 TEST(CliChecks, ALostMassBalanceIsAFaultOnOneLine) {
-    const Outcome run = RunCliWith({"TC=1e25"});
+    const CliRun run = RunIt({"TC=1e25"});
     EXPECT_EQ(run.code, kExitFault);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "molvex-cli: the calculation failed: precision was lost, the results "
