@@ -395,8 +395,11 @@ std::optional<long double> SeriesWindow::XValue(const SeriesPoint& point) const 
 void SeriesWindow::RedrawPlot() {
     QChart* chart = PlotView->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A chart gives up an axis it removes without deleting it.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
 
     QAbstractAxis* xAxis = nullptr;
     QAbstractAxis* yAxis = nullptr;
@@ -454,6 +457,7 @@ void SeriesWindow::RedrawPlot() {
             line->append(p);
         if (stacked) {
             auto* area = new QAreaSeries(line, lower);
+            line->setParent(area); // an area series does not own its boundary lines
             area->setName(name);
             chart->addSeries(area);
             area->attachAxis(xAxis);
