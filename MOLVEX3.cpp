@@ -5,12 +5,14 @@
 #include "ui/AppIcon.h"
 #include "ui/Program.h"
 #include "ui/Screenshot.h"
+#include "version/Version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MOLVEX"));
+    QApplication::setApplicationVersion(QString::fromLatin1(molvex::kVersion));
     QApplication::setWindowIcon(molvex::MolvexIcon());
 
     molvex::Session session;

@@ -11,6 +11,7 @@
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
+#include "version/Version.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,6 @@ namespace molvex {
 namespace {
 
 constexpr const char* kProgram = "molvex-cli";
-constexpr const char* kVersion = "3.0.0";
 
 struct BadInput {
     std::string message;

@@ -1,10 +1,12 @@
 #include "ui/Version.h"
 
+#include "version/Version.h"
+
 namespace molvex {
 
-// MOLVEX_VERSION comes from the build (ui/CMakeLists.txt), from the project's version.
+// The generated header holds the project's version, for every face of the program.
 const char* ProgramVersion() {
-    return MOLVEX_VERSION;
+    return kVersion;
 }
 
 } // namespace molvex

@@ -4,6 +4,7 @@
 #include "CliRunner.h"
 
 #include "cli/CliRun.h"
+#include "version/Version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -191,7 +192,7 @@ TEST(Cli, UnknownOptionExitsTwo) {
 }
 
 TEST(Cli, HelpAndVersionExitZero) {
-    EXPECT_EQ(RunProgram("--version").out, "molvex-cli 3.0.0\n");
+    EXPECT_EQ(RunProgram("--version").out, "molvex-cli " + std::string(kVersion) + "\n");
     const CliRun help = RunProgram("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("CODE=TEXT"), std::string::npos);
