@@ -1,0 +1,75 @@
+#include "faces/FieldTexts.h"
+
+namespace molvex {
+
+namespace {
+
+std::string AllCodes() {
+    std::string list;
+    for (const FieldInfo& info : kFields)
+        list += (list.empty() ? "" : " ") + std::string(info.code);
+    return list;
+}
+
+} // namespace
+
+std::string InputCodes(const Panel& panel) {
+    std::string list;
+    for (Field f : kRefreshOrder)
+        if (IsEditable(panel[f]))
+            list += (list.empty() ? "" : " ") + std::string(InfoOf(f).code);
+    return list;
+}
+
+std::optional<TypingFault> TypeFieldTexts(Session& session, const std::vector<FieldText>& texts) {
+    for (const FieldText& t : texts) {
+        const auto field = FieldFromCode(t.code);
+        if (!field)
+            return TypingFault{t.code,
+                               "unknown field code \"" + t.code + "\" (codes: " + AllCodes() + ")"};
+        if (!IsEditable(session.panel[*field]))
+            return TypingFault{t.code, t.code + " is not an input in mode " +
+                                           std::to_string(session.panel.mode) +
+                                           " (inputs: " + InputCodes(session.panel) + ")"};
+        SetFieldText(session.panel, *field, t.text);
+    }
+    return std::nullopt;
+}
+
+CalculationRun CalculateFromTexts(const Session& started, const std::vector<FieldText>& texts) {
+    CalculationRun run;
+    Session session = started;
+    if (auto fault = TypeFieldTexts(session, texts)) {
+        run.status = RunStatus::Rejected;
+        run.fieldCode = std::move(fault->code);
+        run.message = std::move(fault->message);
+        return run;
+    }
+    const CalculateOutcome outcome = Calculate(session);
+    run.passes = outcome.solve.passes;
+    switch (outcome.status) {
+    case CalculateStatus::Rejected:
+        run.status = RunStatus::Rejected;
+        run.message = outcome.rejected->Describe();
+        run.fieldCode = InfoOf(outcome.rejected->field).code;
+        break;
+    case CalculateStatus::Faulted:
+        run.status = RunStatus::Faulted;
+        run.message = outcome.solve.message;
+        break;
+    case CalculateStatus::Completed:
+        run.record = session.record;
+        run.report = DisplayLines(session.display);
+        break;
+    }
+    return run;
+}
+
+Session StartedSession(Mode mode) {
+    Session session;
+    StartSession(session);
+    SelectMode(session, mode);
+    return session;
+}
+
+} // namespace molvex

@@ -1,0 +1,51 @@
+#pragma once
+// One calculation from field texts keyed by their codes, for the faces of the program
+// that are not windows (the Python module, the web page): the same session, the same
+// reading of the fields and the same report as the main window's Calculate.
+
+#include "calc/Mode.h"
+#include "calc/SolutionRecord.h"
+#include "panel/Session.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvex {
+
+struct FieldText {
+    std::string code; // IO, PH, TM, ... as in kFields
+    std::string text; // as typed into the field
+};
+
+enum class RunStatus { Completed, Rejected, Faulted };
+
+struct CalculationRun {
+    RunStatus status = RunStatus::Completed;
+    std::string message;             // the rejection, or the fault of the solve
+    std::string fieldCode;           // the code at fault, when Rejected because of one
+    SolutionRecord record;           // when Completed
+    int passes = 0;                  // of the iteration, when it ran
+    std::vector<std::string> report; // the display lines, when Completed
+};
+
+// The codes of the fields that are inputs in the panel's mode, in the panel's order.
+std::string InputCodes(const Panel& panel);
+
+struct TypingFault {
+    std::string code;
+    std::string message;
+};
+
+// Types each text into its field as a person would; the fault when a code names no
+// field or a field that is not an input in the session's mode.
+std::optional<TypingFault> TypeFieldTexts(Session& session, const std::vector<FieldText>& texts);
+
+// Types the texts into a copy of `started` (a started session, its mode selected) and
+// calculates there.
+CalculationRun CalculateFromTexts(const Session& started, const std::vector<FieldText>& texts);
+
+// A started session with the mode selected: the fields hold the mode's defaults.
+Session StartedSession(Mode mode);
+
+} // namespace molvex
