@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CLANG_FORMAT ?= clang-format-14
 
 .PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz format \
-	format-check screenshots golden
+	format-check screenshots golden python package
 
 all: build
 
@@ -23,6 +23,14 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Python module into $(BUILD)/python/molvex: PYTHONPATH=$(BUILD)/python python3 -c 'import molvex'
+python: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target molvex_python
+
+# The .deb of the desktop program and molvex-cli, into $(BUILD)/package.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@scripts/bench $(BUILD)
