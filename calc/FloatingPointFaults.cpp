@@ -2,6 +2,14 @@
 
 #include <cfenv>
 
+// WebAssembly keeps no fault flags: there a fault shows only as a result that is not a
+// finite number, which the callers check as well.
+#if defined(FE_DIVBYZERO) && defined(FE_INVALID) && defined(FE_OVERFLOW)
+#define MOLVEX_FAULT_FLAGS 1
+#else
+#define MOLVEX_FAULT_FLAGS 0
+#endif
+
 namespace molvex {
 
 void ClearFloatingPointFaults() {
@@ -9,11 +17,16 @@ void ClearFloatingPointFaults() {
 }
 
 bool FloatingPointFaultRaised() {
+#if MOLVEX_FAULT_FLAGS
     return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0;
+#else
+    return false;
+#endif
 }
 
 SolveResult TakeFloatingPointFault(std::string_view stage) {
     SolveResult result;
+#if MOLVEX_FAULT_FLAGS
     const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
     if (raised & FE_DIVBYZERO) {
         result.fault = SolveFault::DivisionByZero;
@@ -30,6 +43,9 @@ SolveResult TakeFloatingPointFault(std::string_view stage) {
     }
     result.message += " during ";
     result.message += stage;
+#else
+    (void)stage;
+#endif
     return result;
 }
 

@@ -58,11 +58,11 @@ void WriteDigits(std::uint64_t n, char* out) {
 }
 
 // The 80-bit extended format: 64-bit mantissa with its leading bit, then the sign and
-// the 15-bit exponent, biased by 16383.
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384 &&
-                  std::endian::native == std::endian::little,
-              "the integer digit path reads the x87 80-bit extended format");
+// the 15-bit exponent, biased by 16383. Where long double is another format (WebAssembly
+// has a 128-bit one) every conversion takes the C library's path.
+constexpr bool kX87Extended = std::numeric_limits<long double>::digits == 64 &&
+                              std::numeric_limits<long double>::max_exponent == 16384 &&
+                              std::endian::native == std::endian::little;
 
 struct Extended {
     std::uint64_t mantissa; // x = mantissa * 2^(exponent - 63)
@@ -99,7 +99,7 @@ bool RoundDigits(char* digits, int count, int keep) {
 // x * 10^k = m * 5^k / 2^(s - k): the quotient is the 18 digits and the bits shifted
 // out decide the rounding, all exact while 5^k stays below 2^63.
 bool Significant18ByIntegers(long double x, Digits18& out) {
-    if (!(x > 0))
+    if (!kX87Extended || !(x > 0))
         return false;
     const Extended e = Unpack(x);
     // Normal values only (leading bit set), and only those whose scaling can fit.

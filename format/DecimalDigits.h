@@ -18,8 +18,8 @@ struct Digits18 {
     int exponent;
 };
 
-// Exact integer arithmetic, for every x from 10^-10 up to below 10^18, where the
-// scaled value fits 128 bits; false, and `out` untouched, elsewhere.
+// Exact integer arithmetic on the x87 80-bit format, for every x from 10^-10 up to below 10^18,
+// where the scaled value fits 128 bits; false, and `out` untouched, elsewhere.
 bool Significant18ByIntegers(long double x, Digits18& out);
 // The C library's correctly rounded conversion: for every finite x > 0, but slow.
 Digits18 Significant18ByPrintf(long double x);

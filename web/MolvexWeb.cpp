@@ -1,0 +1,168 @@
+// The web page's session: the main window's model (panel/Session.h) bound to JavaScript
+// with embind. The page draws what this returns and calls back on every edit and click.
+
+#include "calc/Mode.h"
+#include "faces/ConstantsGrid.h"
+#include "faces/FieldTexts.h"
+#include "panel/BindingConstantsView.h"
+#include "panel/Session.h"
+#include "version/Version.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+using emscripten::val;
+
+namespace molvex {
+
+namespace {
+
+val Lines(const std::vector<std::string>& lines) {
+    val array = val::array();
+    for (const std::string& line : lines)
+        array.call<void>("push", line);
+    return array;
+}
+
+val FieldsOf(const Panel& panel) {
+    val fields = val::array();
+    for (const FieldInfo& info : kFields) {
+        const FieldState& state = panel[info.field];
+        val f = val::object();
+        f.set("code", std::string(info.code));
+        f.set("name", std::string(info.name));
+        f.set("unit", std::string(info.unit));
+        f.set("row", info.row);
+        f.set("column", info.column);
+        f.set("text", state.text);
+        f.set("enabled", state.enabled);
+        f.set("readOnly", state.readOnly);
+        f.set("buttonFace", state.colour == FieldColour::ButtonFace);
+        fields.call<void>("push", f);
+    }
+    return fields;
+}
+
+} // namespace
+
+class WebSession {
+  public:
+    WebSession() { StartSession(session_); }
+
+    int mode() const { return session_.panel.mode; }
+    val fields() const { return FieldsOf(session_.panel); }
+    // The field that should have the keyboard focus, or "".
+    std::string focus() const {
+        return session_.panel.focus ? std::string(InfoOf(*session_.panel.focus).code) : "";
+    }
+    std::string inputCodes() const { return InputCodes(session_.panel); }
+
+    void selectMode(int mode) {
+        if (IsValidMode(mode))
+            SelectMode(session_, static_cast<Mode>(mode));
+    }
+
+    // Typing into a field; false for a code that names no field.
+    bool setField(const std::string& code, const std::string& text) {
+        const auto field = FieldFromCode(code);
+        if (!field)
+            return false;
+        SetFieldText(session_.panel, *field, text);
+        return true;
+    }
+
+    // Calculate: {status, message, field, name, passes, report}, the report being the lines
+    // this calculation added to the display.
+    val calculate() {
+        const std::size_t before = session_.display.text.size();
+        const CalculateOutcome outcome = Calculate(session_);
+        val result = val::object();
+        result.set("passes", outcome.solve.passes);
+        switch (outcome.status) {
+        case CalculateStatus::Completed:
+            result.set("status", std::string("completed"));
+            result.set("report",
+                       Lines(DisplayLines(DisplayText{session_.display.text.substr(before)})));
+            break;
+        case CalculateStatus::Rejected: {
+            const FieldInfo& info = InfoOf(outcome.rejected->field);
+            result.set("status", std::string("rejected"));
+            result.set("field", std::string(info.code));
+            result.set("name", std::string(info.name));
+            result.set("message", outcome.rejected->Describe());
+            break;
+        }
+        case CalculateStatus::Faulted:
+            result.set("status", std::string("faulted"));
+            result.set("message", outcome.solve.message);
+            break;
+        }
+        return result;
+    }
+
+    bool results() { return Results(session_); }
+    void freshen() { Freshen(session_); }
+    val display() const { return Lines(DisplayLines(session_.display)); }
+
+    // The binding-constants window: {title, rows: [{caption, texts}]}, or {message} when
+    // the IO field holds no valid ionic strength.
+    val constants(bool reference) {
+        val result = val::object();
+        const auto view = ShowBindingConstants(session_, reference);
+        if (!view) {
+            long double ignored = 0;
+            result.set("message", ReadIonicStrengthValue(session_.panel, ignored)->Describe());
+            return result;
+        }
+        result.set("title", view->title);
+        val rows = val::array();
+        for (int i = 0; i < kLigands; ++i)
+            for (int j = 0; j < kCations; ++j) {
+                val row = val::object();
+                row.set("caption", std::string(kConstantRowCaptions[3 * i + j]));
+                val texts = val::array();
+                for (int k = 0; k < kSteps; ++k)
+                    texts.call<void>("push", view->texts[i][j][k]);
+                row.set("texts", texts);
+                rows.call<void>("push", row);
+            }
+        result.set("rows", rows);
+        return result;
+    }
+
+  private:
+    Session session_;
+};
+
+val ModeCaptions() {
+    val captions = val::array();
+    for (Mode m = kFirstMode; m <= kLastMode; ++m)
+        captions.call<void>("push", std::string(ModeCaption(m)));
+    return captions;
+}
+
+std::string Version() {
+    return kVersion;
+}
+
+EMSCRIPTEN_BINDINGS(molvex) {
+    emscripten::class_<WebSession>("Session")
+        .constructor<>()
+        .function("mode", &WebSession::mode)
+        .function("fields", &WebSession::fields)
+        .function("focus", &WebSession::focus)
+        .function("inputCodes", &WebSession::inputCodes)
+        .function("selectMode", &WebSession::selectMode)
+        .function("setField", &WebSession::setField)
+        .function("calculate", &WebSession::calculate)
+        .function("results", &WebSession::results)
+        .function("freshen", &WebSession::freshen)
+        .function("display", &WebSession::display)
+        .function("constants", &WebSession::constants);
+    emscripten::function("modeCaptions", &ModeCaptions);
+    emscripten::function("version", &Version);
+}
+
+} // namespace molvex
