@@ -5,7 +5,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CLANG_FORMAT ?= clang-format-14
 
 .PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz format \
-	format-check screenshots golden python package
+	format-check screenshots golden python package web serve-web
 
 all: build
 
@@ -21,12 +21,21 @@ build: configure
 run: build
 	@scripts/run $(BUILD)
 
+# The web page and its browser test join in when emscripten and chromium are present.
 test: build
+	@JOBS=$(JOBS) scripts/build-web --if-available $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Python module into $(BUILD)/python/molvex: PYTHONPATH=$(BUILD)/python python3 -c 'import molvex'
 python: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target molvex_python
+
+# The web page into $(BUILD)/web, built with emscripten in build-web; serve-web shows it.
+web: bootstrap
+	@JOBS=$(JOBS) scripts/build-web $(BUILD)
+
+serve-web: web
+	@scripts/serve-web $(BUILD)
 
 # The .deb of the desktop program and molvex-cli, into $(BUILD)/package.
 package: build
