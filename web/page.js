@@ -4,7 +4,7 @@
 
 // Of 1,000 random valid inputs per mode, how many reports are the desktop program's digit
 // for digit (scripts/web-identity measures it).
-const IDENTICAL_REPORTS = [];
+const IDENTICAL_REPORTS = [957, 961, 951, 962, 951, 967, 958];
 
 createMolvex().then((molvex) => {
   const session = new molvex.Session();
