@@ -2,7 +2,7 @@
 // The binding constants as numbers and as the binding-constants window shows them, at
 // an ionic strength typed as the IO field takes it.
 
-#include "chem/Indices.h"
+#include "base/Indices.h"
 #include "panel/BindingConstantsView.h"
 
 #include <string>

@@ -2,17 +2,6 @@
 
 namespace molvex {
 
-namespace {
-
-std::string AllCodes() {
-    std::string list;
-    for (const FieldInfo& info : kFields)
-        list += (list.empty() ? "" : " ") + std::string(info.code);
-    return list;
-}
-
-} // namespace
-
 std::string InputCodes(const Panel& panel) {
     std::string list;
     for (Field f : kRefreshOrder)
@@ -21,22 +10,22 @@ std::string InputCodes(const Panel& panel) {
     return list;
 }
 
-std::optional<TypingFault> TypeFieldTexts(Session& session, const std::vector<FieldText>& texts) {
-    for (const FieldText& t : texts) {
+std::optional<TypingFault> TypeFieldTexts(Session& session, const std::vector<TypedField>& texts) {
+    for (const TypedField& t : texts) {
         const auto field = FieldFromCode(t.code);
         if (!field)
-            return TypingFault{t.code,
-                               "unknown field code \"" + t.code + "\" (codes: " + AllCodes() + ")"};
+            return TypingFault{t.code, "unknown field code \"" + t.code +
+                                           "\" (codes: " + FieldCodeList() + ")"};
         if (!IsEditable(session.panel[*field]))
             return TypingFault{t.code, t.code + " is not an input in mode " +
-                                           std::to_string(session.panel.mode) +
+                                           std::to_string(session.panel.mode.number()) +
                                            " (inputs: " + InputCodes(session.panel) + ")"};
         SetFieldText(session.panel, *field, t.text);
     }
     return std::nullopt;
 }
 
-CalculationRun CalculateFromTexts(const Session& started, const std::vector<FieldText>& texts) {
+CalculationRun CalculateFromTexts(const Session& started, const std::vector<TypedField>& texts) {
     CalculationRun run;
     Session session = started;
     if (auto fault = TypeFieldTexts(session, texts)) {

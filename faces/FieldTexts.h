@@ -3,8 +3,8 @@
 // that are not windows (the Python module, the web page): the same session, the same
 // reading of the fields and the same report as the main window's Calculate.
 
-#include "calc/Mode.h"
-#include "calc/SolutionRecord.h"
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
 #include "panel/Session.h"
 
 #include <optional>
@@ -13,7 +13,7 @@
 
 namespace molvex {
 
-struct FieldText {
+struct TypedField {
     std::string code; // IO, PH, TM, ... as in kFields
     std::string text; // as typed into the field
 };
@@ -39,11 +39,11 @@ struct TypingFault {
 
 // Types each text into its field as a person would; the fault when a code names no
 // field or a field that is not an input in the session's mode.
-std::optional<TypingFault> TypeFieldTexts(Session& session, const std::vector<FieldText>& texts);
+std::optional<TypingFault> TypeFieldTexts(Session& session, const std::vector<TypedField>& texts);
 
 // Types the texts into a copy of `started` (a started session, its mode selected) and
 // calculates there.
-CalculationRun CalculateFromTexts(const Session& started, const std::vector<FieldText>& texts);
+CalculationRun CalculateFromTexts(const Session& started, const std::vector<TypedField>& texts);
 
 // A started session with the mode selected: the fields hold the mode's defaults.
 Session StartedSession(Mode mode);

@@ -1,7 +1,7 @@
 // molvex for Python: a thin face over the engine that molvex-cli and the desktop program
 // use. Every call types texts into a fresh copy of a started session, as a person would.
 
-#include "chem/Indices.h"
+#include "base/Indices.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
 #include "version/Version.h"
@@ -34,7 +34,7 @@ struct Constants {
 const Session& Started(Mode mode) {
     static const std::array<Session, kLastMode> sessions = [] {
         std::array<Session, kLastMode> all;
-        for (Mode m = kFirstMode; m <= kLastMode; ++m)
+        for (Mode m : kEveryMode)
             all[m - 1] = StartedSession(m);
         return all;
     }();
@@ -74,15 +74,16 @@ std::string FieldTextOf(const std::string& code, const py::handle& value) {
                py::str(code));
 }
 
-Mode ModeOf(int mode) {
-    if (!IsValidMode(mode))
-        RaiseInput("mode " + std::to_string(mode) + " is not a mode (give 1 to 7)");
-    return static_cast<Mode>(mode);
+Mode ModeOf(long long number) {
+    const std::optional<Mode> mode = Mode::FromNumber(number);
+    if (!mode)
+        RaiseInput("mode " + NotAModeMessage(number));
+    return *mode;
 }
 
-Result CalculateCall(int mode, const py::kwargs& fields) {
+Result CalculateCall(long long mode, const py::kwargs& fields) {
     const Mode m = ModeOf(mode);
-    std::vector<FieldText> texts;
+    std::vector<TypedField> texts;
     texts.reserve(fields.size());
     for (const auto& [key, value] : fields) {
         const std::string code = key.cast<std::string>();
@@ -199,14 +200,14 @@ PYBIND11_MODULE(_molvex, m) {
     m.attr("RECORD_FIELDS") = py::tuple(names);
 
     py::class_<Result> result(m, "Result", "The record, passes and report of one calculation.");
-    result.def_readonly("mode", &Result::mode)
+    result.def_property_readonly("mode", [](const Result& r) { return r.mode.number(); })
         .def_readonly("passes", &Result::passes, "passes of the iteration (0 in closed form)")
         .def_readonly("report", &Result::report, "the report's display lines")
         .def(
             "to_dict",
             [](const Result& r) {
                 py::dict d;
-                d["mode"] = r.mode;
+                d["mode"] = r.mode.number();
                 d["record"] = RecordDict(r.record);
                 d["passes"] = r.passes;
                 d["report"] = r.report;
@@ -215,7 +216,7 @@ PYBIND11_MODULE(_molvex, m) {
             "mode, record, passes and report, as molvex-cli --json prints them")
         .def("__str__", [](const Result& r) { return Joined(r.report); })
         .def("__repr__", [](const Result& r) {
-            return "<molvex.Result mode " + std::to_string(r.mode) + ", " +
+            return "<molvex.Result mode " + std::to_string(r.mode.number()) + ", " +
                    std::to_string(r.passes) + " passes>";
         });
     for (const RecordField& f : kRecordFields) {

@@ -1,10 +1,11 @@
 // The web page's session: the main window's model (panel/Session.h) bound to JavaScript
 // with embind. The page draws what this returns and calls back on every edit and click.
 
-#include "calc/Mode.h"
+#include "base/Mode.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
 #include "panel/BindingConstantsView.h"
+#include "panel/ModeCaptions.h"
 #include "panel/Session.h"
 #include "version/Version.h"
 
@@ -51,7 +52,7 @@ class WebSession {
   public:
     WebSession() { StartSession(session_); }
 
-    int mode() const { return session_.panel.mode; }
+    int mode() const { return session_.panel.mode.number(); }
     val fields() const { return FieldsOf(session_.panel); }
     // The field that should have the keyboard focus, or "".
     std::string focus() const {
@@ -60,8 +61,8 @@ class WebSession {
     std::string inputCodes() const { return InputCodes(session_.panel); }
 
     void selectMode(int mode) {
-        if (IsValidMode(mode))
-            SelectMode(session_, static_cast<Mode>(mode));
+        if (const auto m = Mode::FromNumber(mode))
+            SelectMode(session_, *m);
     }
 
     // Typing into a field; false for a code that names no field.
@@ -138,8 +139,8 @@ class WebSession {
 
 val ModeCaptions() {
     val captions = val::array();
-    for (Mode m = kFirstMode; m <= kLastMode; ++m)
-        captions.call<void>("push", std::string(ModeCaption(m)));
+    for (std::string_view caption : kModeCaptions)
+        captions.call<void>("push", std::string(caption));
     return captions;
 }
 

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     using namespace molvex;
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     test::RandomSolutions random(20261222);
-    for (Mode mode = kFirstMode; mode <= kLastMode; ++mode)
+    for (Mode mode : kEveryMode)
         for (int i = 0; i < count; ++i) {
             const Session s = random.Next(mode);
             std::cout << int(mode);

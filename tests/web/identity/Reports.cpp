@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::array<Session, kLastMode> started;
-    for (Mode m = kFirstMode; m <= kLastMode; ++m)
+    for (Mode m : kEveryMode)
         started[m - 1] = StartedSession(m);
     std::ifstream in(argv[1]);
     std::string line;
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         std::istringstream fields(line);
         std::string item;
         std::getline(fields, item, '\t');
-        const int mode = std::stoi(item);
-        std::vector<FieldText> texts;
+        const Mode mode = Mode::FromNumber(std::stoi(item)).value();
+        std::vector<TypedField> texts;
         while (std::getline(fields, item, '\t')) {
             const auto eq = item.find('=');
             texts.push_back({item.substr(0, eq), item.substr(eq + 1)});
