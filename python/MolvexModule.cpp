@@ -224,7 +224,8 @@ PYBIND11_MODULE(_molvex, m) {
         result.def_property_readonly(
             std::string(f.name).c_str(),
             [member](const Result& r) { return static_cast<double>(r.record.*member); },
-            "mol/l for concentrations and the ionic strength; plain for PH and PCa");
+            "mol/l for concentrations and the ionic strength, plain for PH and PCa; a value "
+            "beyond the range of a float reads as inf (the report shows it)");
     }
 
     py::class_<Constants>(m, "Constants", "The binding-constants grid.")

@@ -150,3 +150,10 @@ def test_constants_reject_a_bad_ionic_strength():
 
 def test_version_is_the_command_lines():
     assert cli("--version")[1] == f"molvex-cli {molvex.__version__}\n"
+
+
+def test_a_result_beyond_a_float_reads_as_inf_and_the_report_shows_it():
+    result = molvex.calculate(TM="2283e4312")  # 10^4312 M: extended reals hold it
+    assert result.TotalMg == math.inf
+    assert result.to_dict()["record"]["TotalMg"] == math.inf
+    assert str(result) == cli_report(1, TM="2283e4312")
