@@ -27,6 +27,11 @@ def main():
         print(f"{f'mode {mode} typed':<24}"
               f"{per_call_us(lambda: molvex.calculate(mode, **fields)):>10.1f}")
     print(f"{'constants(0.15)':<24}{per_call_us(lambda: molvex.constants(0.15)):>10.1f}")
+    totals = [0.5 + i / 1000 for i in range(10000)]
+    for jobs in (1, None):
+        row = per_call_us(lambda: molvex.batch(TM=totals, TC=0.5, jobs=jobs), number=1,
+                          repeat=5) / len(totals)
+        print(f"{f'batch row, jobs={jobs}':<24}{row:>10.1f}")
 
 
 if __name__ == "__main__":

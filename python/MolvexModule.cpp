@@ -4,6 +4,8 @@
 #include "base/Indices.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
+#include "python/Conversions.h"
+#include "python/Tables.h"
 #include "version/Version.h"
 
 #include <pybind11/numpy.h>
@@ -41,46 +43,6 @@ const Session& Started(Mode mode) {
     return sessions[mode - 1];
 }
 
-// The two exception types; the module's attributes own them, for the interpreter's life.
-PyObject* inputErrorType = nullptr;
-PyObject* calculationErrorType = nullptr;
-
-[[noreturn]] void Raise(PyObject* type, const std::string& message, py::object field) {
-    py::object error = py::reinterpret_borrow<py::object>(type)(message);
-    error.attr("field") = std::move(field);
-    PyErr_SetObject(type, error.ptr());
-    throw py::error_already_set();
-}
-
-[[noreturn]] void RaiseInput(const std::string& message, py::object field = py::none()) {
-    Raise(inputErrorType, message, std::move(field));
-}
-
-// A number is written as Python writes it (repr of a float: the shortest text that reads
-// back to the same double), which the field then reads as typed.
-std::string FieldTextOf(const std::string& code, const py::handle& value) {
-    if (py::isinstance<py::str>(value))
-        return value.cast<std::string>();
-    if (py::isinstance<py::bool_>(value))
-        RaiseInput(code + "=" + py::repr(value).cast<std::string>() +
-                       ": give a number or the text typed into the field",
-                   py::str(code));
-    if (py::isinstance<py::int_>(value))
-        return py::str(value).cast<std::string>();
-    if (py::hasattr(value, "__float__"))
-        return py::repr(py::float_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
-    RaiseInput(code + "=" + py::repr(value).cast<std::string>() +
-                   ": give a number or the text typed into the field",
-               py::str(code));
-}
-
-Mode ModeOf(long long number) {
-    const std::optional<Mode> mode = Mode::FromNumber(number);
-    if (!mode)
-        RaiseInput("mode " + NotAModeMessage(number));
-    return *mode;
-}
-
 Result CalculateCall(long long mode, const py::kwargs& fields) {
     const Mode m = ModeOf(mode);
     std::vector<TypedField> texts;
@@ -94,7 +56,7 @@ Result CalculateCall(long long mode, const py::kwargs& fields) {
     case RunStatus::Rejected:
         RaiseInput(run.message, py::str(run.fieldCode));
     case RunStatus::Faulted:
-        Raise(calculationErrorType, "the calculation failed: " + run.message, py::none());
+        RaiseCalculation("the calculation failed: " + run.message);
     case RunStatus::Completed:
         break;
     }
@@ -181,14 +143,7 @@ PYBIND11_MODULE(_molvex, m) {
               "phosphate.";
     m.attr("__version__") = kVersion;
 
-    inputErrorType = PyErr_NewExceptionWithDoc(
-        "molvex.InputError", "A field or argument was rejected; .field names the field.",
-        PyExc_ValueError, nullptr);
-    calculationErrorType = PyErr_NewExceptionWithDoc(
-        "molvex.CalculationError", "The calculation failed; nothing was reported.",
-        PyExc_RuntimeError, nullptr);
-    m.attr("InputError") = py::reinterpret_steal<py::object>(inputErrorType);
-    m.attr("CalculationError") = py::reinterpret_steal<py::object>(calculationErrorType);
+    RegisterErrors(m);
 
     py::list codes;
     for (const FieldInfo& info : kFields)
@@ -257,4 +212,5 @@ PYBIND11_MODULE(_molvex, m) {
     m.def("calculate", &CalculateCall, py::arg("mode") = 1, kCalculateDoc);
     m.def("constants", &ConstantsCall, py::arg("ionic_strength") = py::none(),
           py::arg("reference") = false, kConstantsDoc);
+    BindTables(m);
 }

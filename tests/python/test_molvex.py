@@ -157,3 +157,127 @@ def test_a_result_beyond_a_float_reads_as_inf_and_the_report_shows_it():
     assert result.TotalMg == math.inf
     assert result.to_dict()["record"]["TotalMg"] == math.inf
     assert str(result) == cli_report(1, TM="2283e4312")
+
+
+# Series and batches: every point and row must be the calculation that calculate() makes.
+def assert_rows_are_single_calls(table, calls):
+    assert len(table) == len(calls)
+    for i, (mode, fields) in enumerate(calls):
+        single = molvex.calculate(mode, **fields)
+        assert table.status[i] == "ok", table.messages[i]
+        assert table.reports[i] == single.report
+        assert table.passes[i] == single.passes
+        for name in molvex.RECORD_FIELDS:
+            assert table[name][i] == getattr(single, name), (i, name)
+
+
+def test_series_points_are_single_calls():
+    import numpy as np
+
+    given = {"MT": 5, "EG": 10}
+    table = molvex.series("PC", "9:4.5:1.5", mode=3, **given)
+    assert table.texts == ["9", "7.5", "6", "4.5"]
+    assert_rows_are_single_calls(table, [(3, {**given, "PC": t}) for t in table.texts])
+    assert np.array_equal(table["pCa"], [9, 7.5, 6, 4.5])
+
+    by_array = molvex.series("PC", np.array([9, 7.5, 6, 4.5]), mode=3, jobs=1, **given)
+    for name in table.columns:
+        assert np.array_equal(by_array[name], table[name]), name
+
+
+def test_series_matches_the_command_line():
+    code, out, err = cli("--mode", "7", "TT=5", "EG=10", "--vary", "FC=p9:p5:2",
+                         "--columns", "TotalCa,FreeMg,pCa")
+    assert code == 0, err
+    table = molvex.series("FC", "p9:p5:2", mode=7, TT=5, EG=10)
+    lines = out.splitlines()
+    assert lines[0] == "FC,status,message,TotalCa,FreeMg,pCa"
+    assert len(lines) == 1 + len(table) == 4
+    for i, line in enumerate(lines[1:]):
+        text, status, message, total_ca, free_mg, pca = line.split(",")
+        assert (table.texts[i], table.status[i], table.messages[i]) == (text, status, message)
+        assert (table["TotalCa"][i], table["FreeMg"][i], table["pCa"][i]) == (
+            float(total_ca), float(free_mg), float(pca))
+
+
+def test_series_point_that_fails_is_a_row_with_its_message():
+    table = molvex.series("FM", ["1", "1,5", 0], mode=2)
+    assert table.status == ["ok", "rejected", "faulted"]
+    with pytest.raises(molvex.InputError) as rejected:
+        molvex.calculate(2, FM="1,5")
+    with pytest.raises(molvex.CalculationError) as faulted:
+        molvex.calculate(2, FM=0)
+    assert table.messages[1:] == [str(rejected.value), str(faulted.value)]
+    assert math.isnan(table["TotalMg"][1]) and math.isnan(table["TotalMg"][2])
+    assert table.reports[1:] == [[], []]
+
+
+@pytest.mark.parametrize(
+    "args,message",
+    [
+        pytest.param(("TT", "1:2:1", 2), "TT is not an input in mode 2", id="not-an-input"),
+        pytest.param(("PC", "a:b", 3), 'PC: cannot read the range "a:b"', id="bad-range"),
+        pytest.param(("XX", "1", 1), 'unknown field code "XX"', id="unknown-field"),
+    ],
+)
+def test_series_that_cannot_run_raises_input_error(args, message):
+    with pytest.raises(molvex.InputError, match="^" + message):
+        molvex.series(*args)
+
+
+def test_batch_rows_are_single_calls_on_any_number_of_threads():
+    import numpy as np
+
+    totals = np.array([0.5, 1.0, 2.5, 4.0])
+    table = molvex.batch({"mode": [1, 1, 7, 7]}, TM=totals, TC=0.5, jobs=4)
+    calls = [(1, {"TM": 0.5, "TC": 0.5}), (1, {"TM": 1.0, "TC": 0.5}),
+             (7, {"TM": 2.5}), (7, {"TM": 4.0})]
+    assert table.status == ["ok", "ok", "rejected", "rejected"]  # TC is no input of mode 7
+    assert table.messages[2].startswith("row 3, column TC: TC is not an input in mode 7")
+
+    table = molvex.batch({"mode": [1, 1, 7, 7], "TM": totals}, TC=[0.5, 0.5, None, None])
+    assert_rows_are_single_calls(table, calls)
+    assert list(table.modes) == [1, 1, 7, 7]
+    one_thread = molvex.batch({"mode": [1, 1, 7, 7], "TM": totals},
+                              TC=[0.5, 0.5, None, None], jobs=1)
+    for name in table.columns:
+        assert np.array_equal(one_thread[name], table[name], equal_nan=True), name
+
+
+@pytest.mark.parametrize(
+    "kwargs,message,field",
+    [
+        pytest.param({"XX": [1]}, 'unknown column "XX"', "XX", id="unknown-column"),
+        pytest.param({"TM": [1, 2], "TC": [1, 2, 3]}, "column TC has 3 values, the columns "
+                     "before it 2", "TC", id="lengths"),
+        pytest.param({"TM": [1], "jobs": 0}, "jobs=0: give 1 to 1024", None, id="jobs"),
+    ],
+)
+def test_batch_that_cannot_run_raises_input_error(kwargs, message, field):
+    with pytest.raises(molvex.InputError, match="^" + message) as caught:
+        molvex.batch(**kwargs)
+    assert caught.value.field == field
+
+
+def test_batch_bad_cells_are_rows_naming_row_and_column():
+    table = molvex.batch(TM=[1, "x", float("nan")])
+    assert table.status == ["ok", "rejected", "rejected"]
+    assert table.messages[1] == 'row 2, column TM: cannot read TM="x": give mM, or p and the ' \
+                                "negative log10 of the molar concentration"
+    assert table.messages[2].startswith('row 3, column TM: cannot read TM="nan"')
+
+
+def test_to_pandas_without_pandas_says_what_it_needs(monkeypatch):
+    monkeypatch.setitem(__import__("sys").modules, "pandas", None)
+    with pytest.raises(ImportError, match="needs pandas"):
+        molvex.batch(TM=[1]).to_pandas()
+
+
+def test_to_pandas_holds_every_column():
+    pytest.importorskip("pandas")
+    table = molvex.series("PC", "6,7", mode=3)
+    frame = table.to_pandas()
+    assert list(frame["PC"]) == ["6", "7"]
+    assert list(frame["status"]) == ["ok", "ok"]
+    for name in table.columns:
+        assert list(frame[name]) == list(table[name])
