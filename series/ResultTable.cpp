@@ -1,17 +1,52 @@
 #include "series/ResultTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace molvex {
+
+namespace {
+
+#if !defined(__cpp_lib_to_chars)
+// Where the C++ library has no floating-point to_chars (emscripten's), the same text from
+// printf: the fewest significant digits that read back to x, written fixed or with an
+// exponent, whichever is shorter (fixed on a tie).
+std::string ShortestText(double x) {
+    char digits[40];
+    int precision = 0;
+    for (; precision < 17; ++precision) {
+        std::snprintf(digits, sizeof digits, "%.*e", precision, x);
+        if (std::strtod(digits, nullptr) == x)
+            break;
+    }
+    const int exponent = std::atoi(std::strchr(digits, 'e') + 1);
+    char scientific[40];
+    char fixed[400];
+    // to_chars writes the exponent with at least two digits, as printf does.
+    std::snprintf(scientific, sizeof scientific, "%.*e", precision, x);
+    const int decimals = std::max(0, precision - exponent);
+    std::snprintf(fixed, sizeof fixed, "%.*f", decimals, x);
+    return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
+}
+#endif
+
+} // namespace
 
 std::string NumberCell(long double value) {
     // pCa and pMg of a free value of 0: no number a spreadsheet reads.
     if (!std::isfinite(value))
         return std::string();
+#if defined(__cpp_lib_to_chars)
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
     return std::string(buffer, end.ptr);
+#else
+    return ShortestText(static_cast<double>(value));
+#endif
 }
 
 std::string TableLine(const std::vector<std::string>& cells, TableFormat format) {

@@ -2,11 +2,15 @@
 // with embind. The page draws what this returns and calls back on every edit and click.
 
 #include "base/Mode.h"
+#include "document/SolutionTexts.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/ModeCaptions.h"
 #include "panel/Session.h"
+#include "series/RecordColumns.h"
+#include "series/ResultTable.h"
+#include "series/Series.h"
 #include "version/Version.h"
 
 #include <emscripten/bind.h>
@@ -133,6 +137,58 @@ class WebSession {
         return result;
     }
 
+    // A series of the field `code` over `range` from the fields as they stand, as the
+    // Series window runs it: {field, columns, points: [{text, status, message, x,
+    // values}], csv}, or {error}. The session's own results do not change.
+    val series(const std::string& code, const std::string& range) const {
+        val result = val::object();
+        const auto field = FieldFromCode(code);
+        if (!field) {
+            result.set("error", "unknown field code \"" + code + "\"");
+            return result;
+        }
+        SeriesPlan plan;
+        const SolutionTexts solution = TextsOf(session_.panel);
+        if (auto error = PlanSeries(solution, {*field, range}, plan)) {
+            result.set("error", *error);
+            return result;
+        }
+        const std::vector<RecordColumn> columns = DefaultColumns(solution.mode);
+        val names = val::array();
+        for (const RecordColumn& c : columns)
+            names.call<void>("push", c.name);
+        result.set("field", code);
+        result.set("columns", names);
+
+        const FieldInfo& info = InfoOf(*field);
+        std::string csv = TableLine(SeriesHeader(code, columns), TableFormat::Csv);
+        val points = val::array();
+        for (std::size_t i = 0; i < plan.texts.size(); ++i) {
+            const SeriesPoint point = RunSeriesPoint(plan, i);
+            csv += TableLine(SeriesRowCells(point, columns), TableFormat::Csv);
+            const bool ok = point.result.status == PointStatus::Ok;
+            val p = val::object();
+            p.set("text", point.text);
+            p.set("status", std::string(StatusName(point.result.status)));
+            p.set("message", point.result.message);
+            // The varied field as the panel shows it: mM for a concentration.
+            const long double x = point.result.record.*info.member;
+            p.set("x", ok ? val(static_cast<double>(info.kind == FieldKind::Concentration ? x * 1000
+                                                                                          : x))
+                          : val::null());
+            val values = val::array();
+            for (const RecordColumn& c : columns)
+                values.call<void>("push",
+                                  ok ? val(static_cast<double>(ColumnValue(point.result.record, c)))
+                                     : val::null());
+            p.set("values", values);
+            points.call<void>("push", p);
+        }
+        result.set("points", points);
+        result.set("csv", csv);
+        return result;
+    }
+
   private:
     Session session_;
 };
@@ -161,7 +217,8 @@ EMSCRIPTEN_BINDINGS(molvex) {
         .function("results", &WebSession::results)
         .function("freshen", &WebSession::freshen)
         .function("display", &WebSession::display)
-        .function("constants", &WebSession::constants);
+        .function("constants", &WebSession::constants)
+        .function("series", &WebSession::series);
     emscripten::function("modeCaptions", &ModeCaptions);
     emscripten::function("version", &Version);
 }

@@ -167,3 +167,83 @@ test("the page names the version molvex-cli prints", async () => {
   const version = execFileSync(cliPath, ["--version"], { encoding: "utf8" }).trim();
   assert.equal("molvex-cli " + (await page.locator("#version").textContent()), version);
 });
+
+describe("series", () => {
+  // CSV cells: quoted cells may hold commas and doubled quotes.
+  function parseCsv(text) {
+    return text.trimEnd().split("\n").map((line) => {
+      const cells = [];
+      for (const m of line.matchAll(/("(?:[^"]|"")*"|[^,]*)(,|$)/g)) {
+        if (m.index === line.length && m[0] === "") break;
+        cells.push(m[1].startsWith('"') ? m[1].slice(1, -1).replace(/""/g, '"') : m[1]);
+        if (m[2] === "") break;
+      }
+      return cells;
+    });
+  }
+
+  // Texts, statuses and messages as molvex-cli's; numbers to 13 significant digits, for the
+  // WebAssembly build's long double is not the desktop program's.
+  function assertSameTable(pageCsv, cliCsv) {
+    const [got, want] = [parseCsv(pageCsv), parseCsv(cliCsv)];
+    assert.equal(got.length, want.length);
+    assert.deepEqual(got[0], want[0]);
+    for (let i = 1; i < want.length; i++) {
+      assert.deepEqual(got[i].slice(0, 3), want[i].slice(0, 3), `row ${i}`);
+      for (let j = 3; j < want[i].length; j++) {
+        if (want[i][j] === "") {
+          assert.equal(got[i][j], "", `row ${i} column ${want[0][j]}`);
+          continue;
+        }
+        const [a, b] = [Number(got[i][j]), Number(want[i][j])];
+        assert.ok(Math.abs(a - b) <= 1e-13 * Math.abs(b), `row ${i} ${want[0][j]}: ${a} vs ${b}`);
+      }
+    }
+  }
+
+  async function runSeries(mode, fields, code, range) {
+    await freshStart(mode);
+    await type(fields);
+    await page.selectOption("#series-field", code);
+    await page.fill("#series-range", range);
+    await page.click("#series-run");
+    return page.evaluate(async () => {
+      const link = document.getElementById("series-csv");
+      return link.hidden ? null : (await fetch(link.href)).text();
+    });
+  }
+
+  const cases = [
+    [3, { MT: "5", EG: "10" }, "PC", "9:4.5:0.5"],
+    [7, { TT: "5" }, "FC", "p9:p5:0.5"],
+    [2, {}, "FM", "0.5,x,0"],
+  ];
+  for (const [mode, fields, code, range] of cases) {
+    test(`mode ${mode}: ${code}=${range} as molvex-cli --vary`, async () => {
+      const csv = await runSeries(mode, fields, code, range);
+      const args = Object.entries(fields).map(([k, v]) => `${k}=${v}`);
+      const run = cli("--mode", String(mode), ...args, "--vary", `${code}=${range}`);
+      assert.equal(run.status, 0, run.stderr);
+      assertSameTable(csv, run.stdout);
+      const rows = parseCsv(run.stdout).length - 1;
+      assert.equal(await page.locator("#series-table tr").count(), rows + 1);
+      const ok = parseCsv(run.stdout).slice(1).filter((r) => r[1] === "ok").length;
+      const plotted = await page.locator("#series-plot circle").count();
+      assert.equal(plotted, ok);
+    });
+  }
+
+  test("a range that cannot be read shows molvex-cli's message", async () => {
+    await runSeries(3, {}, "PC", "a:b");
+    const err = cli("--mode", "3", "--vary", "PC=a:b").stderr.replace(/^molvex-cli: --vary |\n$/g, "");
+    assert.equal(await page.locator("#series-status").textContent(), err);
+  });
+
+  test("only the mode's inputs can be varied", async () => {
+    await freshStart(7);
+    const options = await page.$$eval("#series-field option", (all) => all.map((o) => o.value).sort());
+    const open = await page.$$eval(".fields input", (all) =>
+      all.filter((i) => !i.disabled && !i.readOnly).map((i) => i.dataset.code).sort());
+    assert.deepEqual(options, open);
+  });
+});
