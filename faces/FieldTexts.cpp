@@ -1,5 +1,7 @@
 #include "faces/FieldTexts.h"
 
+#include "checks/CalculateWithWarnings.h"
+
 namespace molvex {
 
 std::string InputCodes(const Panel& panel) {
@@ -34,7 +36,8 @@ CalculationRun CalculateFromTexts(const Session& started, const std::vector<Type
         run.message = std::move(fault->message);
         return run;
     }
-    const CalculateOutcome outcome = Calculate(session);
+    WarnedOutcome checked = CalculateWithWarnings(session);
+    const CalculateOutcome& outcome = checked.outcome;
     run.passes = outcome.solve.passes;
     switch (outcome.status) {
     case CalculateStatus::Rejected:
@@ -49,6 +52,7 @@ CalculationRun CalculateFromTexts(const Session& started, const std::vector<Type
     case CalculateStatus::Completed:
         run.record = session.record;
         run.report = DisplayLines(session.display);
+        run.warnings = std::move(checked.warnings);
         break;
     }
     return run;

@@ -26,6 +26,7 @@ struct Result {
     SolutionRecord record;
     int passes = 0;
     std::vector<std::string> report;
+    std::vector<std::string> warnings;
 };
 
 struct Constants {
@@ -60,7 +61,7 @@ Result CalculateCall(long long mode, const py::kwargs& fields) {
     case RunStatus::Completed:
         break;
     }
-    return Result{m, run.record, run.passes, std::move(run.report)};
+    return Result{m, run.record, run.passes, std::move(run.report), std::move(run.warnings)};
 }
 
 py::dict RecordDict(const SolutionRecord& record) {
@@ -158,6 +159,9 @@ PYBIND11_MODULE(_molvex, m) {
     result.def_property_readonly("mode", [](const Result& r) { return r.mode.number(); })
         .def_readonly("passes", &Result::passes, "passes of the iteration (0 in closed form)")
         .def_readonly("report", &Result::report, "the report's display lines")
+        .def_readonly("warnings", &Result::warnings,
+                      "why an input or a result lies outside what a laboratory solution can "
+                      "be, one line each, as molvex-cli prints them")
         .def(
             "to_dict",
             [](const Result& r) {
@@ -166,9 +170,10 @@ PYBIND11_MODULE(_molvex, m) {
                 d["record"] = RecordDict(r.record);
                 d["passes"] = r.passes;
                 d["report"] = r.report;
+                d["warnings"] = r.warnings;
                 return d;
             },
-            "mode, record, passes and report, as molvex-cli --json prints them")
+            "mode, record, passes, report and warnings, as molvex-cli --json prints them")
         .def("__str__", [](const Result& r) { return Joined(r.report); })
         .def("__repr__", [](const Result& r) {
             return "<molvex.Result mode " + std::to_string(r.mode.number()) + ", " +

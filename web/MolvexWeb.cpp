@@ -2,6 +2,8 @@
 // with embind. The page draws what this returns and calls back on every edit and click.
 
 #include "base/Mode.h"
+#include "checks/CalculateWithWarnings.h"
+#include "checks/PlausibilityWarnings.h"
 #include "document/SolutionTexts.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
@@ -78,11 +80,12 @@ class WebSession {
         return true;
     }
 
-    // Calculate: {status, message, field, name, passes, report}, the report being the lines
-    // this calculation added to the display.
+    // Calculate: {status, message, field, name, passes, report, warnings}, the report being
+    // the lines this calculation added to the display.
     val calculate() {
         const std::size_t before = session_.display.text.size();
-        const CalculateOutcome outcome = Calculate(session_);
+        const WarnedOutcome checked = CalculateWithWarnings(session_);
+        const CalculateOutcome& outcome = checked.outcome;
         val result = val::object();
         result.set("passes", outcome.solve.passes);
         switch (outcome.status) {
@@ -90,6 +93,7 @@ class WebSession {
             result.set("status", std::string("completed"));
             result.set("report",
                        Lines(DisplayLines(DisplayText{session_.display.text.substr(before)})));
+            result.set("warnings", Lines(checked.warnings));
             break;
         case CalculateStatus::Rejected: {
             const FieldInfo& info = InfoOf(outcome.rejected->field);
@@ -105,6 +109,11 @@ class WebSession {
             break;
         }
         return result;
+    }
+
+    // The warning of a pCa carried into the mode just chosen, or "".
+    std::string carriedPCaWarning() const {
+        return CarriedPCaWarning(session_.record, session_.panel, false).value_or("");
     }
 
     bool results() { return Results(session_); }
@@ -214,6 +223,7 @@ EMSCRIPTEN_BINDINGS(molvex) {
         .function("selectMode", &WebSession::selectMode)
         .function("setField", &WebSession::setField)
         .function("calculate", &WebSession::calculate)
+        .function("carriedPCaWarning", &WebSession::carriedPCaWarning)
         .function("results", &WebSession::results)
         .function("freshen", &WebSession::freshen)
         .function("display", &WebSession::display)

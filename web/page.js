@@ -26,6 +26,8 @@ createMolvex().then((molvex) => {
     radio.id = `mode${i + 1}`;
     radio.addEventListener("change", () => {
       session.selectMode(i + 1);
+      const warning = session.carriedPCaWarning();
+      $("status").textContent = warning ? `Warning: ${warning}.` : "";
       syncFields();
       applyFocus();
     });
@@ -89,7 +91,7 @@ createMolvex().then((molvex) => {
     const outcome = session.calculate();
     const status = $("status");
     if (outcome.status === "completed") {
-      status.textContent = "";
+      status.textContent = outcome.warnings.map((w) => `Warning: ${w}.`).join("\n");
       showDisplay();
     } else if (outcome.status === "rejected") {
       status.textContent = `Rejected ${outcome.name} (${outcome.field}): ${outcome.message}`;

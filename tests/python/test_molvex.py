@@ -38,6 +38,7 @@ CALCULATIONS = [
     pytest.param(1, {"TC": 1e-05}, {"TC": "1e-05"}, id="float-with-exponent"),
     pytest.param(3, {"PC": "6.5", "FM": "p3"}, {"PC": "6.5", "FM": "p3"}, id="texts-as-typed"),
     pytest.param(7, {"FC": 0.0001, "PH": 7.2}, {"FC": "0.0001", "PH": "7.2"}, id="mode7-typed"),
+    pytest.param(1, {"PH": 13, "IO": 3}, {"PH": "13", "IO": "3"}, id="with-warnings"),
 ]
 
 
@@ -51,6 +52,9 @@ def test_report_and_record_match_the_command_line(mode, fields, texts):
     assert code == 0, err
     assert result.to_dict() == json.loads(out)
     assert result.mode == mode
+    code, out, err = cli("--mode", str(mode), *(f"{k}={v}" for k, v in texts.items()))
+    assert err.splitlines() == [f"molvex-cli: warning: {w}" for w in result.warnings]
+    assert (len(result.warnings) == 3) == ("PH" in fields and fields["PH"] == 13)
     for name in molvex.RECORD_FIELDS:
         assert getattr(result, name) == result.to_dict()["record"][name]
 
@@ -153,10 +157,11 @@ def test_version_is_the_command_lines():
 
 
 def test_a_result_beyond_a_float_reads_as_inf_and_the_report_shows_it():
-    result = molvex.calculate(TM="2283e4312")  # 10^4312 M: extended reals hold it
+    fields = {"TM": "2283e4312", "TT": "0", "EG": "0"}  # 10^4312 M: extended reals hold it
+    result = molvex.calculate(**fields)
     assert result.TotalMg == math.inf
     assert result.to_dict()["record"]["TotalMg"] == math.inf
-    assert str(result) == cli_report(1, TM="2283e4312")
+    assert str(result) == cli_report(1, **fields)
 
 
 # Series and batches: every point and row must be the calculation that calculate() makes.

@@ -130,6 +130,17 @@ describe("messages", () => {
     });
   }
 
+  test("warnings show on the status line as molvex-cli gives them", async () => {
+    await freshStart(1);
+    await type({ PH: "13", IO: "3" });
+    await page.click("#calculate");
+    const run = cli("--mode", "1", "PH=13", "IO=3");
+    const warnings = run.stderr.trimEnd().split("\n").map((l) => l.replace("molvex-cli: warning: ", ""));
+    assert.equal(warnings.length, 3);
+    assert.equal(await status(), warnings.map((w) => `Warning: ${w}.`).join("\n"));
+    assert.equal(await display(), run.stdout.replace(/\n$/, ""));
+  });
+
   test("a fault is reported and nothing is added", async () => {
     await freshStart(2);
     await type({ FM: "0" });
