@@ -22,8 +22,7 @@ std::string Bits(long double x) {
     std::uint64_t mantissa = 0;
     std::uint16_t signAndExponent = 0;
     std::memcpy(&mantissa, &x, sizeof mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8,
-                sizeof signAndExponent);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signAndExponent);
     char text[21];
     std::snprintf(text, sizeof text, "%04x%016llx", static_cast<unsigned>(signAndExponent),
                   static_cast<unsigned long long>(mantissa));
@@ -60,8 +59,8 @@ std::string CalculateSeries(const std::string& csvPath) {
         const std::size_t reportStart = s.display.text.size();
         const CalculateOutcome outcome = Calculate(s);
         out << "row " << ++row << ": " << line << "\n";
-        out << "status " << static_cast<int>(outcome.status) << " passes "
-            << outcome.solve.passes << " " << outcome.solve.message << "\n";
+        out << "status " << static_cast<int>(outcome.status) << " passes " << outcome.solve.passes
+            << " " << outcome.solve.message << "\n";
         for (const auto& f : kRecordFields)
             out << f.name << " " << Bits(s.record.*f.member) << "\n";
         out << s.display.text.substr(reportStart);
@@ -90,10 +89,10 @@ TEST(Mode1Series, RecordsAndReportsStayBitForBit) {
         ++at;
     const std::size_t lineStart = golden.rfind('\n', at == 0 ? 0 : at - 1);
     const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
-    FAIL() << "the output differs from the golden file at byte " << at << ", in the line\n  golden: "
-           << golden.substr(from, golden.find('\n', from) - from) << "\n  actual: "
-           << actual.substr(from, actual.find('\n', from) - from) << "\nthe whole output is in "
-           << actualPath;
+    FAIL() << "the output differs from the golden file at byte " << at
+           << ", in the line\n  golden: " << golden.substr(from, golden.find('\n', from) - from)
+           << "\n  actual: " << actual.substr(from, actual.find('\n', from) - from)
+           << "\nthe whole output is in " << actualPath;
 }
 
 } // namespace
