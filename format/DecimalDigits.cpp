@@ -168,58 +168,74 @@ Digits18 Significant18(long double x) {
     return Significant18ByPrintf(x);
 }
 
-ScientificDigits RoundToSignificant(long double x, int n) {
+int RoundToSignificantInto(long double x, int n, char* digits) {
     const auto count = static_cast<std::size_t>(n);
-    if (x == 0 || !std::isfinite(x))
-        return {std::string(count, '0'), 0};
+    if (x == 0 || !std::isfinite(x)) {
+        std::memset(digits, '0', count);
+        return 0;
+    }
     Digits18 s = Significant18(x);
-    ScientificDigits r;
-    r.exponent = s.exponent;
+    int exponent = s.exponent;
     if (RoundDigits(s.digits, kSignificant, n)) {
         s.digits[0] = '1';
-        ++r.exponent;
+        ++exponent;
     }
-    r.digits.assign(s.digits, count);
+    std::memcpy(digits, s.digits, count);
+    return exponent;
+}
+
+ScientificDigits RoundToSignificant(long double x, int n) {
+    char digits[kSignificant];
+    ScientificDigits r;
+    r.exponent = RoundToSignificantInto(x, n, digits);
+    r.digits.assign(digits, static_cast<std::size_t>(n));
     return r;
 }
 
-std::string FixedDigits(long double x, int d) {
-    // round(x * 10^d): `count` digits from `digits`, then `zeros` zeros.
-    char buf[kSignificant + 1];
-    const char* digits = buf;
-    int count = 0;
-    int zeros = 0;
+FixedDigitsText LayOutFixedDigits(long double x, int d) {
+    // round(x * 10^d): `count` digits, then `zeros` zeros.
+    FixedDigitsText t;
+    t.decimals = d;
     if (x != 0 && std::isfinite(x)) {
         const Digits18 s = Significant18(x);
         const int keep = s.exponent + 1 + d; // digits up to the last decimal shown
         if (keep >= kSignificant) {
-            std::memcpy(buf, s.digits, kSignificant);
-            count = kSignificant;
-            zeros = keep - kSignificant;
+            std::memcpy(t.digits, s.digits, kSignificant);
+            t.count = kSignificant;
+            t.zeros = keep - kSignificant;
         } else if (keep >= 0) {
             // A leading 0 takes the carry of a value that rounds up to its first place.
-            buf[0] = '0';
-            std::memcpy(buf + 1, s.digits, kSignificant);
-            RoundDigits(buf, kSignificant + 1, keep + 1);
-            count = keep + 1;
+            t.digits[0] = '0';
+            std::memcpy(t.digits + 1, s.digits, kSignificant);
+            RoundDigits(t.digits, kSignificant + 1, keep + 1);
+            t.count = keep + 1;
         }
     }
-    while (count > 0 && *digits == '0') {
-        ++digits;
-        --count;
+    while (t.count > 0 && t.digits[t.first] == '0') {
+        ++t.first;
+        --t.count;
     }
     // At least one digit before the point: zeros in front where needed.
-    const int total = std::max(count + zeros, d + 1);
+    t.total = std::max(t.count + t.zeros, d + 1);
+    return t;
+}
+
+void FixedDigitsText::WriteTo(char* out) const {
+    std::memset(out, '0', size());
     const int lead = total - count - zeros;
-    std::string text(static_cast<std::size_t>(total + (d > 0 ? 1 : 0)), '0');
-    char* out = text.data();
-    const int point = total - d; // digits before the point
+    const int point = total - decimals; // digits before the point
     for (int j = 0; j < count; ++j) {
         const int i = lead + j;
-        out[i < point ? i : i + 1] = digits[j];
+        out[i < point ? i : i + 1] = digits[first + j];
     }
-    if (d > 0)
+    if (decimals > 0)
         out[point] = '.';
+}
+
+std::string FixedDigits(long double x, int d) {
+    const FixedDigitsText t = LayOutFixedDigits(x, d);
+    std::string text(t.size(), '0');
+    t.WriteTo(text.data());
     return text;
 }
 
