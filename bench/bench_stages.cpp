@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -213,7 +214,12 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 (std::string(stage.name) + "/" + setName).c_str(),
                 [run = stage.run, &cases = cases](benchmark::State& st) { run(st, cases); })
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                // The machine may be shared: with --benchmark_repetitions, the fastest
+                // repetition is the one least disturbed.
+                ->ComputeStatistics("min", [](const std::vector<double>& v) {
+                    return *std::min_element(v.begin(), v.end());
+                });
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -3,6 +3,7 @@
 // to nearest, then rounded once more (5 to 9 up) to the places that a text shows.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace molvex {
@@ -40,10 +41,9 @@ std::string FixedDigits(long double x, int d);
 // The text of FixedDigits laid out, to be written wherever the caller wants it: its
 // length is known before a character is written.
 struct FixedDigitsText {
-    char digits[19]; // the significant digits shown are digits[first] to [first + count - 1]
-    int first = 0;
-    int count = 0;
-    int zeros = 0; // zeros after them, before any that the decimals add
+    std::uint64_t value = 0; // round(|x| x 10^d) = value x 10^zeros
+    int count = 0;           // digits of value, none for 0
+    int zeros = 0;
     int total = 0; // digits of the text, leading and trailing zeros included
     int decimals = 0;
 

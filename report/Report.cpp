@@ -73,8 +73,8 @@ struct ReportText {
 
 // "total Mg  = ...<TAB>free Mg++ = ... (pMg = ...)", or an empty line after it when
 // the free metal is not above 0.
-void WriteMetalLine(ReportText& out, const char* totalLabel, long double total,
-                    const char* freeLabel, long double freeMetal, const char* pLabel) {
+void WriteMetalLine(ReportText& out, std::string_view totalLabel, long double total,
+                    std::string_view freeLabel, long double freeMetal, std::string_view pLabel) {
     out.BeginLine(kHeaderLimit);
     out.Put(totalLabel);
     out.Concentration(total);
@@ -92,7 +92,7 @@ void WriteMetalLine(ReportText& out, const char* totalLabel, long double total,
 }
 
 struct LigandBlock {
-    const char* labels[7];
+    std::string_view labels[7];
     long double values[7];
 };
 
