@@ -126,15 +126,19 @@ void Constants(benchmark::State& state, std::vector<Case>& cases) {
     }
 }
 
+// Each case solves its own copy of the record read: a solve rewrites every result from
+// the same inputs, so the copy need not be renewed.
 void SolveStage(benchmark::State& state, std::vector<Case>& cases) {
     Cycle cycle{cases};
-    SolutionRecord record;
+    std::vector<SolutionRecord> records;
+    for (const Case& c : cases)
+        records.push_back(c.read);
     for (auto _ : state) {
+        const std::size_t i = cycle.i;
         Case& c = cycle.Next();
-        record = c.read;
         benchmark::DoNotOptimize(
-            Solve(record, c.table, c.session.panel.mode, c.session.convergence));
-        benchmark::DoNotOptimize(record);
+            Solve(records[i], c.table, c.session.panel.mode, c.session.convergence));
+        benchmark::DoNotOptimize(records[i]);
     }
     PassCounters(state, cases);
 }
@@ -208,6 +212,27 @@ int main(int argc, char** argv) {
     sets.emplace_back("300", SeriesCases());
     for (Mode m = 1; m <= 7; ++m)
         sets.emplace_back("mode" + std::to_string(m), DefaultCase(m));
+
+    // The 300 split by their passes, for the cost of a pass (the difference of the two
+    // per pass) and the fixed cost of a solve.
+    std::vector<Case> few, many;
+    for (const Case& c : sets[0].second) {
+        if (c.passes <= 10)
+            few.push_back(c);
+        else if (c.passes >= 50)
+            many.push_back(c);
+    }
+    static std::vector<std::pair<std::string, std::vector<Case>>> passSets;
+    passSets.emplace_back("300-at-most-10-passes", std::move(few));
+    passSets.emplace_back("300-at-least-50-passes", std::move(many));
+    for (auto& [setName, cases] : passSets)
+        benchmark::RegisterBenchmark(
+            ("Solve/" + setName).c_str(),
+            [&cases = cases](benchmark::State& st) { SolveStage(st, cases); })
+            ->Unit(benchmark::kMicrosecond)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) {
+                return *std::min_element(v.begin(), v.end());
+            });
 
     for (const auto& stage : kStages)
         for (auto& [setName, cases] : sets)

@@ -4,17 +4,27 @@
 
 namespace molvex {
 
+namespace {
+
+constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+} // namespace
+
+// Testing the flags is cheap, clearing them is not (the whole floating-point environment is
+// stored and loaded), and the inexact and underflow flags are never asked: only raised
+// faults are cleared.
 void ClearFloatingPointFaults() {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    if (std::fetestexcept(kFaults) != 0)
+        std::feclearexcept(kFaults);
 }
 
 bool FloatingPointFaultRaised() {
-    return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0;
+    return std::fetestexcept(kFaults) != 0;
 }
 
 SolveResult TakeFloatingPointFault(std::string_view stage) {
     SolveResult result;
-    const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const int raised = std::fetestexcept(kFaults);
     if (raised & FE_DIVBYZERO) {
         result.fault = SolveFault::DivisionByZero;
         result.message = "division by zero";
