@@ -72,7 +72,7 @@ std::vector<Case> SeriesCases() {
         const std::vector<std::string> cells = SplitCsv(line);
         Session s;
         StartSession(s);
-        SelectMode(s, static_cast<Mode>(std::stoi(cells.at(0))));
+        SelectMode(s, Mode::FromNumber(std::stoi(cells.at(0))).value());
         for (std::size_t i = 1; i < cells.size(); ++i)
             SetFieldText(s.panel, *FieldFromCode(header.at(i)), cells[i]);
         cases.push_back(Prepare(s));
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
     // Kept alive for the whole run: the benchmarks hold references to them.
     static std::vector<std::pair<std::string, std::vector<Case>>> sets;
     sets.emplace_back("300", SeriesCases());
-    for (Mode m = 1; m <= 7; ++m)
+    for (Mode m : kEveryMode)
         sets.emplace_back("mode" + std::to_string(m), DefaultCase(m));
 
     // The 300 split by their passes, for the cost of a pass (the difference of the two

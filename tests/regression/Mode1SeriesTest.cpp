@@ -52,7 +52,7 @@ std::string CalculateSeries(const std::string& csvPath) {
     while (std::getline(csv, line)) {
         const std::vector<std::string> cells = SplitCsv(line);
         EXPECT_EQ(cells.size(), header.size()) << "row " << row + 1;
-        SelectMode(s, static_cast<Mode>(std::stoi(cells[0])));
+        SelectMode(s, Mode::FromNumber(std::stoi(cells[0])).value());
         for (std::size_t i = 1; i < cells.size() && i < header.size(); ++i)
             SetFieldText(s.panel, *FieldFromCode(header[i]), cells[i]);
 
