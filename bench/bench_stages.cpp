@@ -9,6 +9,7 @@
 #include "panel/ReadInputs.h"
 #include "panel/Session.h"
 #include "report/Report.h"
+#include "solution/ConstantsReuse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +127,27 @@ void Constants(benchmark::State& state, std::vector<Case>& cases) {
     }
 }
 
+// The constants when a case repeats its ionic strength and pH: the held conversion found
+// and copied, as a Calculate does.
+void ConstantsReused(benchmark::State& state, std::vector<Case>& cases) {
+    Cycle cycle{cases};
+    std::vector<ConstantsReuse> held(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        HoldConstants(held[i], cases[i].session.table, cases[i].read.IonicStrength,
+                      cases[i].read.PH, cases[i].table);
+    ConstantTable table;
+    for (auto _ : state) {
+        const std::size_t i = cycle.i;
+        const Case& c = cycle.Next();
+        const ConstantTable* reusable =
+            ReusableConstants(held[i], c.session.table, c.read.IonicStrength, c.read.PH);
+        if (!reusable)
+            throw std::runtime_error("the held conversion was not found");
+        table = *reusable;
+        benchmark::DoNotOptimize(table);
+    }
+}
+
 // Each case solves its own copy of the record read: a solve rewrites every result from
 // the same inputs, so the copy need not be renewed.
 void SolveStage(benchmark::State& state, std::vector<Case>& cases) {
@@ -197,6 +219,7 @@ const struct {
 } kStages[] = {
     {"ReadFields", ReadFields},
     {"Constants", Constants},
+    {"ConstantsReused", ConstantsReused},
     {"Solve", SolveStage},
     {"Species", Species},
     {"Report", ReportStage},
