@@ -174,7 +174,18 @@ SolveResult RunBracketingIteration(const BracketProblem& p, const Convergence& c
 
     SolveResult result;
     bool nan = false;
-    const int sought = (p.sought[0] ? 1 : 0) | (p.sought[1] ? 2 : 0);
+    int sought = (p.sought[0] ? 1 : 0) | (p.sought[1] ? 2 : 0);
+    // A sought metal of total +0 in a well-formed problem has bounds of +0 / (1 + a sum not
+    // below 0), +0, and a closed bracket in every pass: it is held at +0 without its two
+    // divisions a pass. The other metal's passes, and their number, are those it would have.
+    if (k.wellFormed) {
+        int passesNeeded = sought;
+        for (int m = 0; m < 2; ++m)
+            if (p.sought[m] && p.metalTotal[m] == 0 && !std::signbit(p.metalTotal[m]))
+                passesNeeded &= ~(1 << m);
+        if (passesNeeded != 0)
+            sought = passesNeeded;
+    }
     bool converged = true;
     if (sought == 3)
         converged = RunPasses<3>(p, k, conv, low, high, lowBefore, highBefore, result.passes, nan);

@@ -152,6 +152,8 @@ void ExpectSameAsReference(const test::Solved& s, const Reference& ref) {
                                               r.FreePO4};
     for (int x = 0; x < kLigands; ++x)
         EXPECT_EQ(std::signbit(freeLigand[x]), std::signbit(ref.freeLigand[x])) << "ligand " << x;
+    EXPECT_EQ(std::signbit(r.FreeMg), std::signbit(ref.freeMg));
+    EXPECT_EQ(std::signbit(r.FreeCa), std::signbit(ref.freeCa));
 }
 
 struct IterativeCase {
@@ -181,6 +183,7 @@ const IterativeCase kIterativeCases[] = {
     {"NoLigands", 0.1L, 7.0L, 3e-3L, 2e-3L, 1e-3L, 1e-6L, 0, 0, 0, 0, 0},
     {"NoMetals", 0.1L, 7.0L, 0, 0, 1e-3L, 1e-6L, 1e-3L, 1e-3L, 1e-3L, 1e-3L, 1e-3L},
     {"NegativeZeroTotals", 0.1L, 7.0L, 3e-3L, 2e-3L, 1e-3L, 1e-6L, -0.0L, 1e-3L, -0.0L, 0, -0.0L},
+    {"NegativeZeroMetal", 0.1L, 7.0L, -0.0L, 2e-3L, 1e-3L, 1e-6L, 1e-3L, 3e-3L, 0, 0, 0},
 };
 
 // How each iterative mode takes a case's numbers, and the reference it must match.
