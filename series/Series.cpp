@@ -22,8 +22,11 @@ std::optional<std::string> PlanSeries(const SolutionTexts& solution,
     if (!IsInputIn(definition.field, solution.mode)) {
         std::string inputs;
         for (const FieldInfo& f : kFields)
-            if (IsInputIn(f.field, solution.mode))
-                inputs += (inputs.empty() ? "" : " ") + std::string(f.code);
+            if (IsInputIn(f.field, solution.mode)) {
+                if (!inputs.empty())
+                    inputs += ' ';
+                inputs += f.code;
+            }
         return std::string(info.code) + " is not an input in mode " +
                std::to_string(solution.mode) + " (inputs: " + inputs + ")";
     }

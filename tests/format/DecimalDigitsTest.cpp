@@ -189,7 +189,7 @@ std::string FixedByText(long double x, int d) {
     digits.resize(static_cast<std::size_t>(before + d));
     for (int i = before + d - 1; up; --i) {
         if (i < 0) {
-            digits.insert(0, "1");
+            digits.insert(digits.begin(), '1');
             ++before;
             break;
         }
@@ -205,8 +205,10 @@ std::string FixedByText(long double x, int d) {
     while (lead + 1 < static_cast<std::size_t>(before) && digits[lead] == '0')
         ++lead;
     std::string text = digits.substr(lead, static_cast<std::size_t>(before) - lead);
-    if (d > 0)
-        text += "." + digits.substr(static_cast<std::size_t>(before));
+    if (d > 0) {
+        text += '.';
+        text += digits.substr(static_cast<std::size_t>(before));
+    }
     return text;
 }
 

@@ -119,8 +119,10 @@ TEST(PlainNumber, ReadsEveryTextAsTheCLibraryDoes) {
         }
         if (point == count)
             text += '.';
-        if (pick(0, 2) > 0)
-            text += (pick(0, 1) ? "e" : "E") + std::to_string(pick(-45, 45));
+        if (pick(0, 2) > 0) {
+            text += pick(0, 1) ? 'e' : 'E';
+            text += std::to_string(pick(-45, 45));
+        }
         const ParsedNumber n = ParseNumber(text);
         ASSERT_TRUE(n.ok()) << '"' << text << '"';
         const long double reference = std::strtold(text.c_str(), nullptr);
