@@ -1,11 +1,11 @@
 # Quick start: `make run` builds and starts MOLVEX, `make test` builds and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVEX_WERROR=ON
 CLANG_FORMAT ?= clang-format-14
 
 .PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz format \
-	format-check screenshots golden python package web serve-web
+	format-check screenshots golden python package web serve-web test-release
 
 all: build
 
@@ -43,6 +43,12 @@ package: build
 
 bench: build
 	@scripts/bench $(BUILD)
+
+# The build a packager or a user makes (Release, -O3), every test run on it, in build-release.
+test-release: bootstrap
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOLVEX_WERROR=ON >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@cd build-release && ctest --output-on-failure -j $(JOBS)
 
 # Every test once more under AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize.
 test-sanitize: bootstrap

@@ -16,8 +16,11 @@ CalculationResult RowError(long row, const std::string& problem) {
 std::string InputList(Mode mode) {
     std::string inputs;
     for (const FieldInfo& f : kFields)
-        if (IsInputIn(f.field, mode))
-            inputs += (inputs.empty() ? "" : " ") + std::string(f.code);
+        if (IsInputIn(f.field, mode)) {
+            if (!inputs.empty())
+                inputs += ' ';
+            inputs += f.code;
+        }
     return inputs;
 }
 
@@ -75,10 +78,18 @@ CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& star
         const auto& field = header.fields[i];
         if (!field || cells[i].empty())
             continue;
-        if (!IsEditable(session.panel[*field]))
-            return RowError(row, ", column " + header.names[i] + ": " + header.names[i] +
-                                     " is not an input in mode " + std::to_string(mode) +
-                                     " (inputs: " + InputList(mode) + ")");
+        if (!IsEditable(session.panel[*field])) {
+            std::string message = ", column ";
+            message += header.names[i];
+            message += ": ";
+            message += header.names[i];
+            message += " is not an input in mode ";
+            message += std::to_string(mode);
+            message += " (inputs: ";
+            message += InputList(mode);
+            message += ")";
+            return RowError(row, message);
+        }
         SetFieldText(session.panel, *field, cells[i]);
     }
     CalculationResult result = CalculateResult(session);

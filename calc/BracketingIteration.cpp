@@ -8,20 +8,57 @@ namespace molvex {
 namespace {
 
 // The problem gathered into flat local arrays, iterated ligands in the order of the
-// metal sums, so that a pass touches nothing but these.
+// metal sums, so that a pass touches nothing but these. An absent ligand (a total of +0)
+// is left out where its bounds are +0 in every pass: its terms add exact zeros.
 struct Kernel {
     int n = 0;
+    int slot[kLigands] = {}; // of an iterated ligand: its place below, or -1 when left out
     long double total[kLigands] = {};
     long double A[kLigands] = {};
     long double B[2][kLigands] = {}; // [metal][iterated ligand]
     bool hasFixed[2] = {};
     long double fixedSum[2] = {}; // the fixed ligands' terms, added first
+    bool wellFormed = false;      // see WellFormed
+    // A metal whose low bound lies below high x openCut has 1 - low / high >= 2 x Tolerance
+    // minus a few units of rounding, surely not below Tolerance: its bracket is open without
+    // the division. 0 when the tolerance is too small (or large) for that margin.
+    long double openCut = 0;
 };
 
-Kernel Gather(const BracketProblem& p) {
+bool FiniteNotNegative(long double x) {
+    return std::isfinite(x) && x >= 0;
+}
+
+// Every constant and amount finite and not negative, every proton polynomial above 0: the
+// metal bounds then stay finite and not negative (or turn NaN, which ends the iteration),
+// so a ligand of total +0 has bounds of +0 / a positive number, +0, in every pass, and
+// low / high is NaN exactly when a bound is.
+bool WellFormed(const BracketProblem& p) {
+    for (int x = 0; x < kLigands; ++x) {
+        if (!(std::isfinite(p.poly[x][H]) && p.poly[x][H] > 0) ||
+            !FiniteNotNegative(p.poly[x][Mg]) || !FiniteNotNegative(p.poly[x][Ca]))
+            return false;
+        if (!FiniteNotNegative(p.iterated[x] ? p.ligandTotal[x] : p.ligandFixed[x]))
+            return false;
+    }
+    for (int m = 0; m < 2; ++m)
+        if (!FiniteNotNegative(p.sought[m] ? p.metalTotal[m] : p.metalFixed[m]))
+            return false;
+    return true;
+}
+
+Kernel Gather(const BracketProblem& p, const Convergence& conv) {
     Kernel k;
+    k.wellFormed = WellFormed(p);
+    if (conv.Tolerance > 1e-18L && conv.Tolerance < 0.25L)
+        k.openCut = 1 - 2 * conv.Tolerance;
     for (int x : p.sumOrder) {
         if (p.iterated[x]) {
+            if (k.wellFormed && p.ligandTotal[x] == 0 && !std::signbit(p.ligandTotal[x])) {
+                k.slot[x] = -1;
+                continue;
+            }
+            k.slot[x] = k.n;
             k.total[k.n] = p.ligandTotal[x];
             k.A[k.n] = p.poly[x][H];
             k.B[0][k.n] = p.poly[x][Mg];
@@ -77,7 +114,9 @@ bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv
         lowBefore[1] = low[1];
         highBefore[0] = high[0];
         highBefore[1] = high[1];
-        // Ligand bounds and the metal sums in one sweep, terms added left to right.
+        // Ligand bounds and the metal sums in one sweep, terms added left to right. A sum
+        // enters only as 1 + sum, so starting from +0 rather than from the first term
+        // changes no bit (1 + -0 = 1 + +0).
         long double sumHigh[2] = {k.fixedSum[0], k.fixedSum[1]}; // from the high ligand bounds
         long double sumLow[2] = {k.fixedSum[0], k.fixedSum[1]};  // from the low ones
         for (int i = 0; i < k.n; ++i) {
@@ -87,9 +126,8 @@ bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv
             for (int m = 0; m < 2; ++m) {
                 if (!((Sought >> m) & 1))
                     continue;
-                const bool first = i == 0 && !k.hasFixed[m];
-                sumHigh[m] = first ? k.B[m][i] * hi : sumHigh[m] + k.B[m][i] * hi;
-                sumLow[m] = first ? k.B[m][i] * lo : sumLow[m] + k.B[m][i] * lo;
+                sumHigh[m] = sumHigh[m] + k.B[m][i] * hi;
+                sumLow[m] = sumLow[m] + k.B[m][i] * lo;
             }
         }
 
@@ -99,6 +137,19 @@ bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv
                 continue;
             low[m] = p.metalTotal[m] / (1 + sumHigh[m]);
             high[m] = p.metalTotal[m] / (1 + sumLow[m]);
+            if (k.wellFormed) {
+                // The ratio is needed only while the bracket may be closed.
+                const bool nanBound = std::isnan(low[m]) || std::isnan(high[m]);
+                nan = nan || nanBound;
+                if (!converged || nanBound)
+                    converged = false;
+                else if (high[m] > conv.MachineEpsilon && low[m] < high[m] * k.openCut)
+                    converged = false;
+                else
+                    converged =
+                        1 - (high[m] > conv.MachineEpsilon ? low[m] / high[m] : 1) < conv.Tolerance;
+                continue;
+            }
             const long double r = high[m] > conv.MachineEpsilon ? low[m] / high[m] : 1;
             nan = nan || std::isnan(r) || std::isnan(low[m]) || std::isnan(high[m]);
             converged = converged && 1 - r < conv.Tolerance;
@@ -114,7 +165,7 @@ bool RunPasses(const BracketProblem& p, const Kernel& k, const Convergence& conv
 
 SolveResult RunBracketingIteration(const BracketProblem& p, const Convergence& conv,
                                    BracketBounds& b) {
-    const Kernel k = Gather(p);
+    const Kernel k = Gather(p, conv);
     long double low[2], high[2], lowBefore[2], highBefore[2];
     for (int m = 0; m < 2; ++m) {
         low[m] = p.sought[m] ? 0 : p.metalFixed[m];
@@ -123,7 +174,18 @@ SolveResult RunBracketingIteration(const BracketProblem& p, const Convergence& c
 
     SolveResult result;
     bool nan = false;
-    const int sought = (p.sought[0] ? 1 : 0) | (p.sought[1] ? 2 : 0);
+    int sought = (p.sought[0] ? 1 : 0) | (p.sought[1] ? 2 : 0);
+    // A sought metal of total +0 in a well-formed problem has bounds of +0 / (1 + a sum not
+    // below 0), +0, and a closed bracket in every pass: it is held at +0 without its two
+    // divisions a pass. The other metal's passes, and their number, are those it would have.
+    if (k.wellFormed) {
+        int passesNeeded = sought;
+        for (int m = 0; m < 2; ++m)
+            if (p.sought[m] && p.metalTotal[m] == 0 && !std::signbit(p.metalTotal[m]))
+                passesNeeded &= ~(1 << m);
+        if (passesNeeded != 0)
+            sought = passesNeeded;
+    }
     bool converged = true;
     if (sought == 3)
         converged = RunPasses<3>(p, k, conv, low, high, lowBefore, highBefore, result.passes, nan);
@@ -141,12 +203,11 @@ SolveResult RunBracketingIteration(const BracketProblem& p, const Convergence& c
     long double ligandLow[kLigands] = {}, ligandHigh[kLigands] = {};
     if (result.passes > 0)
         LigandBounds(k, lowBefore, highBefore, ligandLow, ligandHigh);
-    int i = 0;
     for (int x : p.sumOrder)
         if (p.iterated[x]) {
-            b.ligandLow[x] = ligandLow[i];
-            b.ligandHigh[x] = ligandHigh[i];
-            ++i;
+            const int i = k.slot[x];
+            b.ligandLow[x] = i < 0 ? 0.0L : ligandLow[i];
+            b.ligandHigh[x] = i < 0 ? 0.0L : ligandHigh[i];
         }
 
     if (nan) {

@@ -12,13 +12,27 @@
 
 namespace molvex {
 
+#if MOLVEX_FAULT_FLAGS
+namespace {
+
+constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+} // namespace
+#endif
+
+// Testing the flags is cheap, clearing them is not (the whole floating-point environment is
+// stored and loaded), and the inexact and underflow flags are never asked: only raised
+// faults are cleared.
 void ClearFloatingPointFaults() {
-    std::feclearexcept(FE_ALL_EXCEPT);
+#if MOLVEX_FAULT_FLAGS
+    if (std::fetestexcept(kFaults) != 0)
+        std::feclearexcept(kFaults);
+#endif
 }
 
 bool FloatingPointFaultRaised() {
 #if MOLVEX_FAULT_FLAGS
-    return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0;
+    return std::fetestexcept(kFaults) != 0;
 #else
     return false;
 #endif
@@ -27,7 +41,7 @@ bool FloatingPointFaultRaised() {
 SolveResult TakeFloatingPointFault(std::string_view stage) {
     SolveResult result;
 #if MOLVEX_FAULT_FLAGS
-    const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const int raised = std::fetestexcept(kFaults);
     if (raised & FE_DIVBYZERO) {
         result.fault = SolveFault::DivisionByZero;
         result.message = "division by zero";

@@ -8,7 +8,8 @@
 
 namespace molvex {
 
-// Clears the fault flags of the floating-point unit.
+// Clears the fault flags (division by zero, invalid operation, overflow) of the
+// floating-point unit.
 void ClearFloatingPointFaults();
 
 // True when a division by zero, invalid operation or overflow was raised since the last clear.

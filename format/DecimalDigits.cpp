@@ -93,12 +93,25 @@ bool RoundDigits(char* digits, int count, int keep) {
     return false;
 }
 
-} // namespace
+constexpr std::array<std::uint64_t, kSignificant + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kSignificant + 1> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k)
+        p[k] = p[k - 1] * 10;
+    return p;
+}();
+
+// The 18 significant digits as one integer n from 10^17 to 10^18 - 1:
+// x is about n x 10^(exponent - 17).
+struct Decimal18 {
+    std::uint64_t n;
+    int exponent;
+};
 
 // With x = m / 2^s (m the 64-bit mantissa) and k = 17 - the decimal exponent,
 // x * 10^k = m * 5^k / 2^(s - k): the quotient is the 18 digits and the bits shifted
 // out decide the rounding, all exact while 5^k stays below 2^63.
-bool Significant18ByIntegers(long double x, Digits18& out) {
+bool Decimal18ByIntegers(long double x, Decimal18& out) {
     if (!kX87Extended || !(x > 0))
         return false;
     const Extended e = Unpack(x);
@@ -137,11 +150,22 @@ bool Significant18ByIntegers(long double x, Digits18& out) {
             n = kLowest18;
             ++exponent;
         }
-        WriteDigits(n, out.digits);
+        out.n = n;
         out.exponent = exponent;
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool Significant18ByIntegers(long double x, Digits18& out) {
+    Decimal18 d;
+    if (!Decimal18ByIntegers(x, d))
+        return false;
+    WriteDigits(d.n, out.digits);
+    out.exponent = d.exponent;
+    return true;
 }
 
 Digits18 Significant18ByPrintf(long double x) {
@@ -161,6 +185,29 @@ Digits18 Significant18ByPrintf(long double x) {
     return s;
 }
 
+namespace {
+
+// By integers where they stay exact, from the C library's digits elsewhere.
+Decimal18 Decimal18Of(long double x) {
+    Decimal18 d;
+    if (Decimal18ByIntegers(x, d))
+        return d;
+    const Digits18 s = Significant18ByPrintf(x);
+    d.n = 0;
+    for (char c : s.digits)
+        d.n = d.n * 10 + static_cast<std::uint64_t>(c - '0');
+    d.exponent = s.exponent;
+    return d;
+}
+
+// Digits of n, none for 0: from its bit length, log10 2 ~ 1233 / 4096, at most one over.
+int DigitCount(std::uint64_t n) {
+    const int guess = (std::bit_width(n) * 1233) >> 12;
+    return guess + (n >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+} // namespace
+
 Digits18 Significant18(long double x) {
     Digits18 s;
     if (Significant18ByIntegers(x, s))
@@ -168,58 +215,70 @@ Digits18 Significant18(long double x) {
     return Significant18ByPrintf(x);
 }
 
-ScientificDigits RoundToSignificant(long double x, int n) {
+int RoundToSignificantInto(long double x, int n, char* digits) {
     const auto count = static_cast<std::size_t>(n);
-    if (x == 0 || !std::isfinite(x))
-        return {std::string(count, '0'), 0};
+    if (x == 0 || !std::isfinite(x)) {
+        std::memset(digits, '0', count);
+        return 0;
+    }
     Digits18 s = Significant18(x);
-    ScientificDigits r;
-    r.exponent = s.exponent;
+    int exponent = s.exponent;
     if (RoundDigits(s.digits, kSignificant, n)) {
         s.digits[0] = '1';
-        ++r.exponent;
+        ++exponent;
     }
-    r.digits.assign(s.digits, count);
+    std::memcpy(digits, s.digits, count);
+    return exponent;
+}
+
+ScientificDigits RoundToSignificant(long double x, int n) {
+    char digits[kSignificant];
+    ScientificDigits r;
+    r.exponent = RoundToSignificantInto(x, n, digits);
+    r.digits.assign(digits, static_cast<std::size_t>(n));
     return r;
 }
 
-std::string FixedDigits(long double x, int d) {
-    // round(x * 10^d): `count` digits from `digits`, then `zeros` zeros.
-    char buf[kSignificant + 1];
-    const char* digits = buf;
-    int count = 0;
-    int zeros = 0;
+FixedDigitsText LayOutFixedDigits(long double x, int d) {
+    // round(x * 10^d) = value x 10^zeros, from the 18 digits rounded once more, the
+    // first dropped digit rounding up from 5 to 9.
+    FixedDigitsText t;
+    t.decimals = d;
     if (x != 0 && std::isfinite(x)) {
-        const Digits18 s = Significant18(x);
+        const Decimal18 s = Decimal18Of(x);
         const int keep = s.exponent + 1 + d; // digits up to the last decimal shown
         if (keep >= kSignificant) {
-            std::memcpy(buf, s.digits, kSignificant);
-            count = kSignificant;
-            zeros = keep - kSignificant;
+            t.value = s.n;
+            t.zeros = keep - kSignificant;
         } else if (keep >= 0) {
-            // A leading 0 takes the carry of a value that rounds up to its first place.
-            buf[0] = '0';
-            std::memcpy(buf + 1, s.digits, kSignificant);
-            RoundDigits(buf, kSignificant + 1, keep + 1);
-            count = keep + 1;
+            const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kSignificant - keep)];
+            const std::uint64_t kept = s.n / unit;
+            t.value = kept + (s.n - kept * unit >= unit / 2 ? 1 : 0);
         }
     }
-    while (count > 0 && *digits == '0') {
-        ++digits;
-        --count;
-    }
+    t.count = DigitCount(t.value);
     // At least one digit before the point: zeros in front where needed.
-    const int total = std::max(count + zeros, d + 1);
+    t.total = std::max(t.count + t.zeros, d + 1);
+    return t;
+}
+
+void FixedDigitsText::WriteTo(char* out) const {
+    std::memset(out, '0', size());
     const int lead = total - count - zeros;
-    std::string text(static_cast<std::size_t>(total + (d > 0 ? 1 : 0)), '0');
-    char* out = text.data();
-    const int point = total - d; // digits before the point
-    for (int j = 0; j < count; ++j) {
-        const int i = lead + j;
-        out[i < point ? i : i + 1] = digits[j];
+    const int point = total - decimals; // digits before the point
+    std::uint64_t rest = value;
+    for (int i = lead + count - 1; i >= lead; --i) {
+        out[i < point ? i : i + 1] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
     }
-    if (d > 0)
+    if (decimals > 0)
         out[point] = '.';
+}
+
+std::string FixedDigits(long double x, int d) {
+    const FixedDigitsText t = LayOutFixedDigits(x, d);
+    std::string text(t.size(), '0');
+    t.WriteTo(text.data());
     return text;
 }
 

@@ -2,6 +2,8 @@
 // Decimal digits of an extended real: first reduced to 18 significant digits, rounded
 // to nearest, then rounded once more (5 to 9 up) to the places that a text shows.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace molvex {
@@ -29,7 +31,27 @@ Digits18 Significant18(long double x);
 // |x| (finite, not negative) to n significant digits, n from 1 to 18.
 ScientificDigits RoundToSignificant(long double x, int n);
 
+// |x| (finite, not negative) to n significant digits, n from 1 to 18, written to
+// digits[0] to digits[n - 1]; returns the exponent. No allocation.
+int RoundToSignificantInto(long double x, int n, char* digits);
+
 // |x| (finite, not negative) in fixed notation with d decimals: "0.000", "12.346".
 std::string FixedDigits(long double x, int d);
+
+// The text of FixedDigits laid out, to be written wherever the caller wants it: its
+// length is known before a character is written.
+struct FixedDigitsText {
+    std::uint64_t value = 0; // round(|x| x 10^d) = value x 10^zeros
+    int count = 0;           // digits of value, none for 0
+    int zeros = 0;
+    int total = 0; // digits of the text, leading and trailing zeros included
+    int decimals = 0;
+
+    std::size_t size() const { return static_cast<std::size_t>(total + (decimals > 0 ? 1 : 0)); }
+    // Writes exactly size() characters.
+    void WriteTo(char* out) const;
+};
+
+FixedDigitsText LayOutFixedDigits(long double x, int d);
 
 } // namespace molvex

@@ -3,39 +3,143 @@
 #include "format/DecimalDigits.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace molvex {
 
-std::string FormatFixed(long double x, int w, int d) {
-    const std::string digits = FixedDigits(std::fabs(x), d);
+namespace {
+
+constexpr std::size_t kScientificLength = 23;
+
+// The 23 characters of FormatScientific.
+void WriteScientific(char* out, long double x) {
+    char digits[15];
+    const int exponent = RoundToSignificantInto(std::fabs(x), 15, digits);
+    out[0] = (x < 0) ? '-' : ' ';
+    out[1] = digits[0];
+    out[2] = '.';
+    std::memcpy(out + 3, digits + 1, 14);
+    out[17] = 'E';
+    out[18] = (exponent >= 0) ? '+' : '-';
+    const int e = exponent >= 0 ? exponent : -exponent;
+    out[19] = static_cast<char>('0' + e / 1000 % 10);
+    out[20] = static_cast<char>('0' + e / 100 % 10);
+    out[21] = static_cast<char>('0' + e / 10 % 10);
+    out[22] = static_cast<char>('0' + e % 10);
+}
+
+// ShortenExponent of a FormatScientific text, at most 10 characters.
+std::size_t WriteShortScientific(char* out, std::size_t capacity, long double x) {
+    char s[kScientificLength];
+    WriteScientific(s, x);
+    std::size_t i = 19;
+    while (i < kScientificLength && s[i] == '0')
+        ++i;
+    const std::size_t length = 6 + (kScientificLength - i);
+    if (length <= capacity) {
+        std::memcpy(out, s, 4);
+        out[4] = 'E';
+        out[5] = s[18];
+        std::memcpy(out + 6, s + i, kScientificLength - i);
+    }
+    return length;
+}
+
+// A text of at most 64 characters is written on the stack, a longer one a second time
+// into the string.
+template <class Write> std::string AsString(Write write) {
+    char buffer[64];
+    const std::size_t length = write(buffer, sizeof buffer);
+    if (length <= sizeof buffer)
+        return std::string(buffer, length);
+    std::string text(length, ' ');
+    write(text.data(), length);
+    return text;
+}
+
+} // namespace
+
+std::size_t FormatFixedTo(char* out, std::size_t capacity, long double x, int w, int d) {
+    const FixedDigitsText digits = LayOutFixedDigits(std::fabs(x), d);
     const bool negative = x < 0;
     const std::size_t length = digits.size() + (negative ? 1 : 0);
     const std::size_t blanks =
         (static_cast<int>(length) < w) ? static_cast<std::size_t>(w) - length : 0;
-    std::string text;
-    text.reserve(blanks + length);
-    text.append(blanks, ' ');
-    if (negative)
-        text += '-';
-    text += digits;
-    return text;
+    if (blanks + length <= capacity) {
+        std::memset(out, ' ', blanks);
+        if (negative)
+            out[blanks] = '-';
+        digits.WriteTo(out + blanks + (negative ? 1 : 0));
+    }
+    return blanks + length;
+}
+
+std::size_t FormatRealTo(char* out, std::size_t capacity, long double x, int w, int d) {
+    long double small = 1;
+    for (int i = 0; i < d; ++i)
+        small = small / 10;
+    const long double big = 1000000;
+    if (x == 0) {
+        // A lone "0", right-aligned in w (no character at all for w below 1).
+        const auto width = static_cast<std::size_t>(w < 0 ? 0 : w);
+        if (width > 0 && width <= capacity) {
+            std::memset(out, ' ', width - 1);
+            out[width - 1] = '0';
+        }
+        return width;
+    }
+    if (x >= big)
+        return WriteShortScientific(out, capacity, x);
+    if (x < 0)
+        return FormatFixedTo(out, capacity, x, w, d);
+    if (x < small)
+        return WriteShortScientific(out, capacity, x);
+    return FormatFixedTo(out, capacity, x, w, d);
+}
+
+std::size_t FormatConcentrationTo(char* out, std::size_t capacity, long double x) {
+    if (x == 0) {
+        constexpr char kZero[] = "   0      M";
+        constexpr std::size_t length = sizeof kZero - 1;
+        if (length <= capacity)
+            std::memcpy(out, kZero, length);
+        return length;
+    }
+    struct Prefix {
+        long double threshold;
+        char letter;
+        long double scale;
+    };
+    static constexpr Prefix kPrefixes[] = {
+        {1.0L, ' ', 1.0L},  {1e-3L, 'm', 1e3L},   {1e-6L, 'u', 1e6L},
+        {1e-9L, 'n', 1e9L}, {1e-12L, 'p', 1e12L},
+    };
+    char letter = 'f';
+    long double scale = 1e15L;
+    for (const auto& p : kPrefixes)
+        if (x >= p.threshold) {
+            letter = p.letter;
+            scale = p.scale;
+            break;
+        }
+    const std::size_t number = FormatFixedTo(out, capacity, x * scale, 8, 3);
+    const std::size_t length = number + 3;
+    if (length <= capacity) {
+        out[number] = ' ';
+        out[number + 1] = letter;
+        out[number + 2] = 'M';
+    }
+    return length;
+}
+
+std::string FormatFixed(long double x, int w, int d) {
+    return AsString(
+        [&](char* out, std::size_t capacity) { return FormatFixedTo(out, capacity, x, w, d); });
 }
 
 std::string FormatScientific(long double x) {
-    const ScientificDigits s = RoundToSignificant(std::fabs(x), 15);
-    std::string text;
-    text.reserve(23);
-    text += (x < 0) ? '-' : ' ';
-    text += s.digits[0];
-    text += '.';
-    text.append(s.digits, 1, 14);
-    text += 'E';
-    text += (s.exponent >= 0) ? '+' : '-';
-    const int e = s.exponent >= 0 ? s.exponent : -s.exponent;
-    text += static_cast<char>('0' + e / 1000 % 10);
-    text += static_cast<char>('0' + e / 100 % 10);
-    text += static_cast<char>('0' + e / 10 % 10);
-    text += static_cast<char>('0' + e % 10);
+    std::string text(kScientificLength, ' ');
+    WriteScientific(text.data(), x);
     return text;
 }
 
@@ -57,19 +161,8 @@ std::string ShortenExponent(const std::string& s) {
 }
 
 std::string FormatReal(long double x, int w, int d) {
-    long double small = 1;
-    for (int i = 0; i < d; ++i)
-        small = small / 10;
-    const long double big = 1000000;
-    if (x == 0)
-        return PadToWidth("0", w);
-    if (x >= big)
-        return ShortenExponent(FormatScientific(x));
-    if (x < 0)
-        return FormatFixed(x, w, d);
-    if (x < small)
-        return ShortenExponent(FormatScientific(x));
-    return FormatFixed(x, w, d);
+    return AsString(
+        [&](char* out, std::size_t capacity) { return FormatRealTo(out, capacity, x, w, d); });
 }
 
 std::string FormatRealUnpadded(long double x, int w, int d) {
@@ -79,30 +172,8 @@ std::string FormatRealUnpadded(long double x, int w, int d) {
 }
 
 std::string FormatConcentration(long double x) {
-    if (x == 0)
-        return "   0      M";
-    struct Prefix {
-        long double threshold;
-        char letter;
-        long double scale;
-    };
-    static constexpr Prefix kPrefixes[] = {
-        {1.0L, ' ', 1.0L},  {1e-3L, 'm', 1e3L},   {1e-6L, 'u', 1e6L},
-        {1e-9L, 'n', 1e9L}, {1e-12L, 'p', 1e12L},
-    };
-    char letter = 'f';
-    long double scale = 1e15L;
-    for (const auto& p : kPrefixes)
-        if (x >= p.threshold) {
-            letter = p.letter;
-            scale = p.scale;
-            break;
-        }
-    std::string text = FormatFixed(x * scale, 8, 3);
-    text += ' ';
-    text += letter;
-    text += 'M';
-    return text;
+    return AsString(
+        [&](char* out, std::size_t capacity) { return FormatConcentrationTo(out, capacity, x); });
 }
 
 } // namespace molvex

@@ -3,6 +3,7 @@
 // and the report's conditions, FormatConcentration for every concentration of the
 // report, and the text operations they are built from.
 
+#include <cstddef>
 #include <string>
 
 namespace molvex {
@@ -31,5 +32,12 @@ std::string FormatRealUnpadded(long double x, int w, int d);
 // A molar concentration as a number from 1 to 1000 with an SI prefix and "M",
 // 11 characters for every x from 0 to 9999.999 M.
 std::string FormatConcentration(long double x);
+
+// The texts of FormatFixed, FormatReal and FormatConcentration written into a caller's
+// buffer, without allocating: each returns the text's length and writes it only when that
+// length is not above `capacity` (64 holds every text of the ordinary range).
+std::size_t FormatFixedTo(char* out, std::size_t capacity, long double x, int w, int d);
+std::size_t FormatRealTo(char* out, std::size_t capacity, long double x, int w, int d);
+std::size_t FormatConcentrationTo(char* out, std::size_t capacity, long double x);
 
 } // namespace molvex

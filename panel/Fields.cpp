@@ -13,8 +13,11 @@ std::optional<Field> FieldFromCode(std::string_view code) {
 
 std::string FieldCodeList() {
     std::string list;
-    for (const auto& info : kFields)
-        list += (list.empty() ? "" : " ") + std::string(info.code);
+    for (const auto& info : kFields) {
+        if (!list.empty())
+            list += ' ';
+        list += info.code;
+    }
     return list;
 }
 

@@ -36,7 +36,8 @@ CalculateOutcome Calculate(Session& s) {
         return outcome;
     }
 
-    SolutionResult solution = ComputeSolution(given, s.table, s.panel.mode, s.convergence);
+    SolutionResult solution =
+        ComputeSolution(given, s.table, s.panel.mode, s.convergence, s.constantsReuse);
     outcome.solve = solution.solve;
     if (!solution.succeeded())
         return Faulted(solution.solve);

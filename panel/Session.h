@@ -9,6 +9,7 @@
 #include "panel/Panel.h"
 #include "panel/ReadInputs.h"
 #include "report/DisplayText.h"
+#include "solution/ConstantsReuse.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct Session {
     Panel panel;
     Convergence convergence;
     DisplayText display;
+    // The last conversion of the constants, reused while the table, the ionic strength and
+    // the pH of a Calculate stay bit for bit those it was made for.
+    ConstantsReuse constantsReuse;
 };
 
 // Mode 1, the epsilon and tolerance, the mode-1 defaults, the constants at the default

@@ -22,8 +22,11 @@ std::optional<std::string> PlanSeries(const SolutionTexts& solution,
     if (!IsInputIn(definition.field, solution.mode)) {
         std::string inputs;
         for (const FieldInfo& f : kFields)
-            if (IsInputIn(f.field, solution.mode))
-                inputs += (inputs.empty() ? "" : " ") + std::string(f.code);
+            if (IsInputIn(f.field, solution.mode)) {
+                if (!inputs.empty())
+                    inputs += ' ';
+                inputs += f.code;
+            }
         return std::string(info.code) + " is not an input in mode " +
                std::to_string(solution.mode) + " (inputs: " + inputs + ")";
     }
@@ -56,12 +59,16 @@ CalculationResult CalculateResult(Session& session) {
     return result;
 }
 
-SeriesPoint RunSeriesPoint(const SeriesPlan& plan, std::size_t index) {
+SeriesPoint RunSeriesPoint(const SeriesPlan& plan, std::size_t index, ConstantsReuse* reuse) {
     SeriesPoint point;
     point.text = plan.texts.at(index);
     Session session = plan.start;
+    if (reuse)
+        session.constantsReuse = *reuse;
     SetFieldText(session.panel, plan.field, point.text);
     point.result = CalculateResult(session);
+    if (reuse)
+        *reuse = session.constantsReuse;
     return point;
 }
 
@@ -72,8 +79,9 @@ SeriesRun RunSeries(const SolutionTexts& solution, const SeriesDefinition& defin
     if (run.error)
         return run;
     run.points.reserve(plan.texts.size());
+    ConstantsReuse reuse;
     for (std::size_t i = 0; i < plan.texts.size(); ++i)
-        run.points.push_back(RunSeriesPoint(plan, i));
+        run.points.push_back(RunSeriesPoint(plan, i, &reuse));
     return run;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/SolutionRecord.h"
 #include "document/SolutionTexts.h"
+#include "solution/ConstantsReuse.h"
 
 #include <optional>
 #include <string>
@@ -53,7 +54,11 @@ std::optional<std::string> PlanSeries(const SolutionTexts& solution,
 // Calculate on a copy of a session as it stands, the outcome as a row shows it.
 CalculationResult CalculateResult(Session& session);
 
-SeriesPoint RunSeriesPoint(const SeriesPlan& plan, std::size_t index);
+// One point on a copy of the plan's start session. With `reuse`, the constants converted
+// for an earlier point are taken from it and those of this point left in it: a series that
+// keeps the ionic strength and pH converts them once, with the same results to the bit.
+SeriesPoint RunSeriesPoint(const SeriesPlan& plan, std::size_t index,
+                           ConstantsReuse* reuse = nullptr);
 
 struct SeriesRun {
     std::optional<std::string> error; // the series did not run

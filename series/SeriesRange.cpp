@@ -99,7 +99,7 @@ std::string DecimalText(std::int64_t scaled, int places) {
     if (places > 0) {
         if (digits.size() <= static_cast<std::size_t>(places))
             digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
+        digits.insert(digits.end() - places, '.');
         while (digits.back() == '0')
             digits.pop_back();
         if (digits.back() == '.')

@@ -24,20 +24,24 @@ std::string Conditions(const SolutionRecord& r) {
            FormatRealUnpadded(r.PH, 5, 2);
 }
 
-} // namespace
-
-SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
-                               Mode mode, const Convergence& convergence) {
-    SolutionResult result{given, constants, {}};
+SolutionResult Compute(const SolutionRecord& given, const ConstantTable& constants, Mode mode,
+                       const Convergence& convergence, ConstantsReuse* reuse) {
+    const ConstantTable* reusable =
+        reuse ? ReusableConstants(*reuse, constants, given.IonicStrength, given.PH) : nullptr;
+    SolutionResult result{given, reusable ? *reusable : constants, {}};
     SolutionRecord& record = result.record;
 
-    ClearFloatingPointFaults();
-    CorrectForIonicStrength(result.table, record.IonicStrength);
-    ConvertAtPH(result.table, record.PH);
-    if (FloatingPointFaultRaised()) {
-        result.solve = TakeFloatingPointFault("the conversion of the binding constants at " +
-                                              Conditions(record));
-        return result;
+    if (!reusable) {
+        ClearFloatingPointFaults();
+        CorrectForIonicStrength(result.table, record.IonicStrength);
+        ConvertAtPH(result.table, record.PH);
+        if (FloatingPointFaultRaised()) {
+            result.solve = TakeFloatingPointFault("the conversion of the binding constants at " +
+                                                  Conditions(record));
+            return result;
+        }
+        if (reuse)
+            HoldConstants(*reuse, constants, record.IonicStrength, record.PH, result.table);
     }
 
     result.solve = Solve(record, result.table, mode, convergence);
@@ -65,6 +69,18 @@ SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable&
     }
     record.HasResults = true;
     return result;
+}
+
+} // namespace
+
+SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
+                               Mode mode, const Convergence& convergence) {
+    return Compute(given, constants, mode, convergence, nullptr);
+}
+
+SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
+                               Mode mode, const Convergence& convergence, ConstantsReuse& reuse) {
+    return Compute(given, constants, mode, convergence, &reuse);
 }
 
 } // namespace molvex

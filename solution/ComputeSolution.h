@@ -9,6 +9,7 @@
 #include "calc/SolveResult.h"
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"
+#include "solution/ConstantsReuse.h"
 
 namespace molvex {
 
@@ -33,5 +34,11 @@ struct SolutionResult {
 // threads are independent.
 SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
                                Mode mode, const Convergence& convergence = InitConvergence());
+
+// The same, with the conversion of the constants taken from `reuse` when it holds the one
+// for this table, ionic strength and pH, and kept there otherwise: the results are bit for
+// bit those of the call above.
+SolutionResult ComputeSolution(const SolutionRecord& given, const ConstantTable& constants,
+                               Mode mode, const Convergence& convergence, ConstantsReuse& reuse);
 
 } // namespace molvex

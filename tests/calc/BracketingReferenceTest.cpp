@@ -6,6 +6,7 @@
 
 #include "calc/BracketingIteration.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -146,6 +147,13 @@ void ExpectSameAsReference(const test::Solved& s, const Reference& ref) {
     EXPECT_EQ(r.FreeEDTA, ref.freeLigand[EDTA]);
     EXPECT_EQ(r.FreeADP, ref.freeLigand[ADP]);
     EXPECT_EQ(r.FreePO4, ref.freeLigand[PO4]);
+    // The sign of a zero too: a total typed as "-0" leaves a free ligand of -0.
+    const long double freeLigand[kLigands] = {r.FreeATP, r.FreeEGTA, r.FreeEDTA, r.FreeADP,
+                                              r.FreePO4};
+    for (int x = 0; x < kLigands; ++x)
+        EXPECT_EQ(std::signbit(freeLigand[x]), std::signbit(ref.freeLigand[x])) << "ligand " << x;
+    EXPECT_EQ(std::signbit(r.FreeMg), std::signbit(ref.freeMg));
+    EXPECT_EQ(std::signbit(r.FreeCa), std::signbit(ref.freeCa));
 }
 
 struct IterativeCase {
@@ -174,6 +182,8 @@ const IterativeCase kIterativeCases[] = {
     {"NoMagnesiumFreeCaZero", 0.001L, 6.5L, 0, 3e-3L, 1e-4L, 0, 1e-3L, 1e-3L, 1e-3L, 1e-3L, 1e-3L},
     {"NoLigands", 0.1L, 7.0L, 3e-3L, 2e-3L, 1e-3L, 1e-6L, 0, 0, 0, 0, 0},
     {"NoMetals", 0.1L, 7.0L, 0, 0, 1e-3L, 1e-6L, 1e-3L, 1e-3L, 1e-3L, 1e-3L, 1e-3L},
+    {"NegativeZeroTotals", 0.1L, 7.0L, 3e-3L, 2e-3L, 1e-3L, 1e-6L, -0.0L, 1e-3L, -0.0L, 0, -0.0L},
+    {"NegativeZeroMetal", 0.1L, 7.0L, -0.0L, 2e-3L, 1e-3L, 1e-6L, 1e-3L, 3e-3L, 0, 0, 0},
 };
 
 // How each iterative mode takes a case's numbers, and the reference it must match.

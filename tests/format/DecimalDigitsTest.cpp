@@ -166,3 +166,72 @@ TEST(Significant18ByIntegers, CoversOneTenBillionthToOneQuintillion) {
 
 } // namespace
 } // namespace molvex
+
+namespace molvex {
+namespace {
+
+// FixedDigits by an independent route: the 18 digits as text, a decimal point put in,
+// and the text rounded at the last decimal shown, the first dropped digit rounding up
+// from 5 to 9, with the carry running leftwards.
+std::string FixedByText(long double x, int d) {
+    const Digits18 s = Significant18(x);
+    // Digits before the point are 1 + exponent; pad with zeros on either side.
+    std::string digits(s.digits, 18);
+    int before = s.exponent + 1;
+    if (before <= 0) {
+        digits.insert(0, static_cast<std::size_t>(1 - before), '0');
+        before = 1;
+    }
+    if (static_cast<int>(digits.size()) < before + d + 1)
+        digits.append(static_cast<std::size_t>(before + d + 1 - static_cast<int>(digits.size())),
+                      '0');
+    const bool up = digits[static_cast<std::size_t>(before + d)] >= '5';
+    digits.resize(static_cast<std::size_t>(before + d));
+    for (int i = before + d - 1; up; --i) {
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++before;
+            break;
+        }
+        char& c = digits[static_cast<std::size_t>(i)];
+        if (c == '9') {
+            c = '0';
+        } else {
+            ++c;
+            break;
+        }
+    }
+    std::size_t lead = 0;
+    while (lead + 1 < static_cast<std::size_t>(before) && digits[lead] == '0')
+        ++lead;
+    std::string text = digits.substr(lead, static_cast<std::size_t>(before) - lead);
+    if (d > 0) {
+        text += '.';
+        text += digits.substr(static_cast<std::size_t>(before));
+    }
+    return text;
+}
+
+TEST(FixedDigits, AgreesWithRoundingTheDigitTextForRandomValuesAndCarries) {
+    std::mt19937_64 random{20261222};
+    std::vector<long double> values;
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(RandomValue(random, -60, 80)); // both digit paths
+    // Values whose shown digits end in a run of 9s or a 5 that decides the rounding.
+    for (const char* text : {"999.9995", "999.99949999", "9.5", "0.5", "0.05", "0.0005",
+                             "0.00049999999", "99999999999999999.5", "1.0005", "2.0015"})
+        values.push_back(std::strtold(text, nullptr));
+    int mismatches = 0;
+    for (long double x : values)
+        for (int d = 0; d <= 6; ++d) {
+            const std::string fast = FixedDigits(x, d);
+            const std::string reference = FixedByText(x, d);
+            if (fast != reference && ++mismatches <= 5)
+                ADD_FAILURE() << "x = " << static_cast<double>(x) << ", d = " << d << ": " << fast
+                              << ", by text " << reference;
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
+} // namespace molvex

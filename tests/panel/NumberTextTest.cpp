@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 
 namespace molvex {
 namespace {
@@ -93,6 +97,40 @@ INSTANTIATE_TEST_SUITE_P(Texts, Concentration,
                                            ConcentrationCase{"PAlone", "p", false, 0},
                                            ConcentrationCase{"DoubleP", "pp3", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every accepted text reads bit for bit as the C library's correctly rounded conversion:
+// random texts of 1 to 24 digits, a point anywhere or nowhere, leading and trailing
+// zeros, signs and exponents on both sides of the exactly representable powers of ten.
+TEST(PlainNumber, ReadsEveryTextAsTheCLibraryDoes) {
+    std::mt19937_64 random{20261222};
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int mismatches = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(static_cast<std::size_t>(pick(0, 2)), ' ');
+        if (const int sign = pick(0, 3); sign < 2)
+            text += sign == 0 ? '-' : '+';
+        const int count = pick(1, 24);
+        const int point = pick(-1, count); // -1: no point
+        const int zeros = pick(0, 3);
+        for (int d = 0; d < count; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + (d < zeros ? 0 : pick(0, 9)));
+        }
+        if (point == count)
+            text += '.';
+        if (pick(0, 2) > 0) {
+            text += pick(0, 1) ? 'e' : 'E';
+            text += std::to_string(pick(-45, 45));
+        }
+        const ParsedNumber n = ParseNumber(text);
+        ASSERT_TRUE(n.ok()) << '"' << text << '"';
+        const long double reference = std::strtold(text.c_str(), nullptr);
+        if (std::memcmp(&n.value, &reference, 10) != 0 && ++mismatches <= 5)
+            ADD_FAILURE() << '"' << text << "\" reads " << static_cast<double>(n.value);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 } // namespace
 } // namespace molvex

@@ -55,8 +55,11 @@ TEST_F(PanelTest, EveryModeMakesExactlyItsFieldsEditable) {
         SelectMode(s, m);
         std::string inputs;
         for (Field f : kRefreshOrder)
-            if (IsEditable(F(f)))
-                inputs += (inputs.empty() ? "" : " ") + std::string(InfoOf(f).code);
+            if (IsEditable(F(f))) {
+                if (!inputs.empty())
+                    inputs += ' ';
+                inputs += InfoOf(f).code;
+            }
         EXPECT_EQ(inputs, expected[m - 1]) << "mode " << int(m);
     }
 }

@@ -26,8 +26,13 @@ constexpr test::InputRanges kWorkingRange = {
 std::string Texts(const Session& s) {
     std::string texts = "mode " + std::to_string(s.panel.mode);
     for (Field f : kReadOrder)
-        if (IsEditable(s.panel[f]))
-            texts += " " + std::string(InfoOf(f).code) + "=\"" + s.panel[f].text + "\"";
+        if (IsEditable(s.panel[f])) {
+            texts += ' ';
+            texts += InfoOf(f).code;
+            texts += "=\"";
+            texts += s.panel[f].text;
+            texts += '"';
+        }
     return texts;
 }
 

@@ -25,8 +25,13 @@ constexpr int kCasesPerMode = 3000;
 std::string Texts(const Session& s) {
     std::string texts = "mode " + std::to_string(s.panel.mode);
     for (Field f : kReadOrder)
-        if (IsEditable(s.panel[f]))
-            texts += " " + std::string(InfoOf(f).code) + "=\"" + s.panel[f].text + "\"";
+        if (IsEditable(s.panel[f])) {
+            texts += ' ';
+            texts += InfoOf(f).code;
+            texts += "=\"";
+            texts += s.panel[f].text;
+            texts += '"';
+        }
     return texts;
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -216,6 +218,26 @@ TEST(WriteReport, HeaderLinesAreCutAtOneHundredCharacters) {
     EXPECT_EQ(lines[0], "Z =-1" + std::string(95, '0'));
     EXPECT_EQ(lines[1], "total Mg  =-1" + std::string(87, '0'));
     EXPECT_EQ(lines[2].rfind("total Ca  =", 0), 0u); // no empty line in between
+}
+
+// A number that reaches past a line's limit is cut inside its digits, whether its text is
+// one of the ordinary length (at most 64 characters) or a longer one.
+TEST(WriteReport, NumbersAreCutWhereTheLineLimitFalls) {
+    SolutionRecord r = Conditions();
+    r.IonicStrength = -1e40L;
+    r.PH = -1e40L;
+    r.TotalATP = 0.001L;
+    r.MgATP = r.CaATP = r.MgHATP = r.CaHATP = -1e40L; // 64 characters each
+    const std::string atp = FormatConcentration(-1e40L);
+    ASSERT_EQ(atp.size(), 64u);
+    const std::vector<std::string> lines = ReportLines(r);
+    EXPECT_EQ(
+        lines.at(0),
+        ("Z =" + FormatReal(-1e40L, 6, 3) + " M  pH =" + FormatReal(-1e40L, 5, 2)).substr(0, 100));
+    const auto atpTotal = std::find(lines.begin(), lines.end(), "total ATP =   1.000 mM");
+    ASSERT_LT(atpTotal + 2, lines.end());
+    EXPECT_EQ(atpTotal[1], "MgATP2-   =" + atp + "\tCaATP2-   =" + atp);
+    EXPECT_EQ(atpTotal[2], ("MgHATP-   =" + atp + "\tCaHATP-   =" + atp).substr(0, 255 - 153));
 }
 
 // Every other text keeps at most 255 characters.
