@@ -4,6 +4,7 @@
 #include "cli/DocumentOption.h"
 #include "cli/RecordJson.h"
 #include "cli/SeriesCommand.h"
+#include "cli/RecipeCommand.h"
 
 #include "base/Mode.h"
 #include "checks/CalculateWithWarnings.h"
@@ -126,6 +127,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddDocumentOptions(app, documents);
     AddSeriesOptions(app, series);
     AddBatchOptions(app, batch);
+    RecipeCliOptions recipe;
+    AddRecipeOptions(app, recipe);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -162,6 +165,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (!documents.open.empty() && app.count("--mode") > 0)
             throw BadInput{"--open takes the mode from the file; give either --open or --mode"};
+        if (WantsMix(recipe))
+            return RunMix(recipe, json, out, err);
         Session session;
         StartSession(session);
         if (constants) {
@@ -181,6 +186,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         StartDocument(documents, session, *chosen);
         TypeAssignments(session, assignments);
+        if (WantsRecipe(recipe))
+            return RunRecipe(session, recipe, json, out, err);
         if (!series.vary.empty()) {
             const int code = RunSeriesCommand(series, TextsOf(session.panel), json, out, err);
             SavedSeries saved;

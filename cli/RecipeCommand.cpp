@@ -1,0 +1,204 @@
+#include "cli/RecipeCommand.h"
+
+#include "cli/SolutionSource.h"
+#include "recipe/MixingLadder.h"
+#include "recipe/Recipe.h"
+#include "recipe/RecipeText.h"
+#include "recipe/StocksFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <ostream>
+
+namespace molvex {
+
+namespace {
+
+constexpr const char* kProgram = "molvex-cli";
+
+using Json = nlohmann::ordered_json;
+
+Json RecordJson(const SolutionRecord& record) {
+    Json fields = Json::object();
+    for (const auto& f : kRecordFields)
+        fields[std::string(f.name)] = static_cast<double>(record.*f.member);
+    return fields;
+}
+
+Json RecipeJson(const Recipe& recipe, const StockLibrary& library) {
+    Json j;
+    j["volume_ml"] = static_cast<double>(recipe.volumeMl);
+    j["items"] = Json::array();
+    for (const RecipeItem& item : recipe.items)
+        j["items"].push_back({{"stock", library.stocks[item.stock].name},
+                              {"volume_ul", static_cast<double>(item.volumeUl)},
+                              {"umol", static_cast<double>(item.umol)}});
+    j["water_ul"] = static_cast<double>(recipe.waterUl);
+    const RecipeIonicStrength& io = recipe.ionicStrength;
+    Json ionic;
+    ionic["before_salt_M"] = static_cast<double>(io.beforeSaltM);
+    ionic["salt"] = io.salt ? Json(library.stocks[*io.salt].name) : Json(nullptr);
+    ionic["salt_ul"] = static_cast<double>(io.saltUl);
+    ionic["after_salt_M"] = static_cast<double>(io.afterSaltM);
+    j["ionic_strength"] = ionic;
+    j["warnings"] = Json::array();
+    for (const RecipeWarning& w : recipe.warnings)
+        j["warnings"].push_back(w.message);
+    return j;
+}
+
+struct Refused {
+    std::string message;
+};
+
+void CheckVolume(double volumeMl) {
+    if (!(volumeMl > 0) || !std::isfinite(volumeMl))
+        throw Refused{"--volume must be a final volume in ml greater than 0"};
+}
+
+StockLibrary ReadStocks(const std::string& path) {
+    StockLibrary library;
+    if (auto error = ReadStocksFile(path, library))
+        throw Refused{error->Describe()};
+    return library;
+}
+
+// PC=FROM:TO:STEP or PC=T1,T2,...
+std::vector<long double> ParseTargets(const std::string& target) {
+    const std::string usage =
+        "--target must be PC=FROM:TO:STEP or PC=T1,T2,..., got \"" + target + "\"";
+    if (target.rfind("PC=", 0) != 0)
+        throw Refused{usage};
+    const std::string range = target.substr(3);
+    auto number = [&](const std::string& text) {
+        std::size_t used = 0;
+        long double x = 0;
+        try {
+            x = std::stold(text, &used);
+        } catch (const std::exception&) {
+            throw Refused{usage};
+        }
+        if (used != text.size() || !std::isfinite(x))
+            throw Refused{usage};
+        return x;
+    };
+    std::vector<long double> targets;
+    if (range.find(':') != std::string::npos) {
+        const std::size_t a = range.find(':'), b = range.find(':', a + 1);
+        if (b == std::string::npos)
+            throw Refused{usage};
+        const long double from = number(range.substr(0, a));
+        const long double to = number(range.substr(a + 1, b - a - 1));
+        const long double step = number(range.substr(b + 1));
+        if (!(step > 0))
+            throw Refused{usage + ": the step must be greater than 0"};
+        const long double n = std::floor(std::fabs(to - from) / step + 1e-9L);
+        if (n > 10000)
+            throw Refused{usage + ": more than 10000 targets"};
+        const long double sign = to >= from ? 1 : -1;
+        for (long double i = 0; i <= n; ++i)
+            targets.push_back(from + sign * i * step);
+    } else {
+        std::size_t start = 0;
+        while (start <= range.size()) {
+            const std::size_t comma = std::min(range.find(',', start), range.size());
+            targets.push_back(number(range.substr(start, comma - start)));
+            start = comma + 1;
+        }
+    }
+    return targets;
+}
+
+} // namespace
+
+void AddRecipeOptions(CLI::App& app, RecipeCliOptions& options) {
+    app.add_option("--recipe", options.stocks,
+                   "print what to pipette for the solution from the stocks of this file");
+    app.add_option("--volume", options.volumeMl, "with --recipe or --mix: the final volume, ml");
+    app.add_option("--min-pipette", options.minPipetteUl,
+                   "with --recipe: warn below this volume, uL")
+        ->default_val(0.5);
+    app.add_option("--mix", options.mix, "mix solution files A and B into a pCa ladder")
+        ->expected(2);
+    app.add_option("--target", options.target, "with --mix: the pCa values, PC=FROM:TO:STEP");
+}
+
+bool WantsRecipe(const RecipeCliOptions& options) {
+    return !options.stocks.empty();
+}
+
+bool WantsMix(const RecipeCliOptions& options) {
+    return !options.mix.empty();
+}
+
+int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std::ostream& out,
+              std::ostream& err) {
+    try {
+        CheckVolume(options.volumeMl);
+        if (!(options.minPipetteUl >= 0))
+            throw Refused{"--min-pipette must be a volume in uL, 0 or more"};
+        const StockLibrary library = ReadStocks(options.stocks);
+        const CalculateOutcome outcome = Calculate(session);
+        if (outcome.status == CalculateStatus::Rejected)
+            throw Refused{outcome.rejected->Describe()};
+        if (outcome.status == CalculateStatus::Faulted) {
+            err << kProgram << ": the calculation failed: " << outcome.solve.message << '\n';
+            return 3;
+        }
+        RecipeOptions recipeOptions;
+        recipeOptions.minPipetteUl = options.minPipetteUl;
+        const RecipeOutcome recipe =
+            MakeRecipe(session.record, library, options.volumeMl, recipeOptions);
+        if (recipe.refusal)
+            throw Refused{"no recipe: " + recipe.refusal->message};
+        if (json) {
+            out << RecipeJson(*recipe.recipe, library).dump(2) << '\n';
+        } else {
+            for (const std::string& line : RecipeLines(*recipe.recipe, library))
+                out << line << '\n';
+        }
+        return 0;
+    } catch (const Refused& r) {
+        err << kProgram << ": " << r.message << '\n';
+        return 2;
+    }
+}
+
+int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::ostream& err) {
+    try {
+        CheckVolume(options.volumeMl);
+        if (options.target.empty())
+            throw Refused{"--mix needs --target PC=FROM:TO:STEP"};
+        const std::vector<long double> targets = ParseTargets(options.target);
+        Session a, b;
+        if (auto error = CalculateSolutionFile(options.mix[0], a))
+            throw Refused{*error};
+        if (auto error = CalculateSolutionFile(options.mix[1], b))
+            throw Refused{*error};
+        const MixingOutcome mixed =
+            MixLadder(a.record, b.record, targets, options.volumeMl, a.convergence);
+        if (!mixed.ladder)
+            throw Refused{"no ladder: " + mixed.refusal};
+        if (json) {
+            Json doc;
+            doc["points"] = Json::array();
+            for (const MixingPoint& p : mixed.ladder->points)
+                doc["points"].push_back({{"target_pca", static_cast<double>(p.targetPCa)},
+                                         {"fraction_b", static_cast<double>(p.fractionB)},
+                                         {"volume_a_ul", static_cast<double>(p.volumeAUl)},
+                                         {"volume_b_ul", static_cast<double>(p.volumeBUl)},
+                                         {"record", RecordJson(p.record)}});
+            out << doc.dump(2) << '\n';
+        } else {
+            for (const std::string& line : LadderLines(*mixed.ladder))
+                out << line << '\n';
+        }
+        return 0;
+    } catch (const Refused& r) {
+        err << kProgram << ": " << r.message << '\n';
+        return 2;
+    }
+}
+
+} // namespace molvex
