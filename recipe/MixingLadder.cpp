@@ -19,6 +19,8 @@ constexpr long double kSearchTolerance = kLadderPCaTolerance / 5;
 constexpr int kMaxEvaluations = 200;
 
 std::string Plain(long double x, int decimals) {
+    if (x == 0)
+        return "0";
     if (std::isinf(x))
         return "infinity";
     std::string text = FormatReal(x, 0, decimals);

@@ -16,6 +16,8 @@ namespace {
 constexpr long double kFitTolerance = 1e-12L;
 
 std::string Plain(long double x, int decimals) {
+    if (x == 0)
+        return "0";
     std::string text = FormatReal(x, 0, decimals);
     text.erase(0, text.find_first_not_of(' '));
     return text;

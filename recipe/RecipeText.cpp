@@ -3,6 +3,7 @@
 #include "format/Format.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace molvex {
 
@@ -11,6 +12,10 @@ namespace {
 constexpr int kNumberWidth = 13;
 
 std::string Plain(long double x, int decimals) {
+    if (x == 0)
+        return "0";
+    if (std::isinf(x))
+        return "infinity";
     std::string text = FormatReal(x, 0, decimals);
     text.erase(0, text.find_first_not_of(' '));
     return text;
@@ -131,10 +136,7 @@ std::vector<std::string> LadderLines(const MixingLadder& ladder, bool checkboxes
     const std::string indent(box.size(), ' ');
     std::vector<std::string> lines;
     lines.push_back("pCa ladder, " + Plain(ladder.volumeMl, 3) + " ml of each mixture of A (pCa " +
-                    (ladder.pCaOfA == ladder.pCaOfA && ladder.pCaOfA < 1e30L
-                         ? Plain(ladder.pCaOfA, 3)
-                         : std::string("infinity")) +
-                    ") and B (pCa " + Plain(ladder.pCaOfB, 3) + ")");
+                    Plain(ladder.pCaOfA, 3) + ") and B (pCa " + Plain(ladder.pCaOfB, 3) + ")");
     lines.push_back(indent + PadToWidth("pCa", 8) + PadToWidth("fraction B", 12) +
                     PadToWidth("A (uL)", 12) + PadToWidth("B (uL)", 12) +
                     PadToWidth("free Mg++", 12) + PadToWidth("MgATP", 12) +
