@@ -1,9 +1,10 @@
 #include "cli/RecipeCommand.h"
 
-#include "cli/SolutionSource.h"
+#include "recipe/LadderTargets.h"
 #include "recipe/MixingLadder.h"
 #include "recipe/Recipe.h"
 #include "recipe/RecipeText.h"
+#include "recipe/SolutionFile.h"
 #include "recipe/StocksFile.h"
 
 #include <nlohmann/json.hpp>
@@ -62,52 +63,6 @@ StockLibrary ReadStocks(const std::string& path) {
     if (auto error = ReadStocksFile(path, library))
         throw Refused{error->Describe()};
     return library;
-}
-
-// PC=FROM:TO:STEP or PC=T1,T2,...
-std::vector<long double> ParseTargets(const std::string& target) {
-    const std::string usage =
-        "--target must be PC=FROM:TO:STEP or PC=T1,T2,..., got \"" + target + "\"";
-    if (target.rfind("PC=", 0) != 0)
-        throw Refused{usage};
-    const std::string range = target.substr(3);
-    auto number = [&](const std::string& text) {
-        std::size_t used = 0;
-        long double x = 0;
-        try {
-            x = std::stold(text, &used);
-        } catch (const std::exception&) {
-            throw Refused{usage};
-        }
-        if (used != text.size() || !std::isfinite(x))
-            throw Refused{usage};
-        return x;
-    };
-    std::vector<long double> targets;
-    if (range.find(':') != std::string::npos) {
-        const std::size_t a = range.find(':'), b = range.find(':', a + 1);
-        if (b == std::string::npos)
-            throw Refused{usage};
-        const long double from = number(range.substr(0, a));
-        const long double to = number(range.substr(a + 1, b - a - 1));
-        const long double step = number(range.substr(b + 1));
-        if (!(step > 0))
-            throw Refused{usage + ": the step must be greater than 0"};
-        const long double n = std::floor(std::fabs(to - from) / step + 1e-9L);
-        if (n > 10000)
-            throw Refused{usage + ": more than 10000 targets"};
-        const long double sign = to >= from ? 1 : -1;
-        for (long double i = 0; i <= n; ++i)
-            targets.push_back(from + sign * i * step);
-    } else {
-        std::size_t start = 0;
-        while (start <= range.size()) {
-            const std::size_t comma = std::min(range.find(',', start), range.size());
-            targets.push_back(number(range.substr(start, comma - start)));
-            start = comma + 1;
-        }
-    }
-    return targets;
 }
 
 } // namespace
@@ -170,7 +125,9 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
         CheckVolume(options.volumeMl);
         if (options.target.empty())
             throw Refused{"--mix needs --target PC=FROM:TO:STEP"};
-        const std::vector<long double> targets = ParseTargets(options.target);
+        std::vector<long double> targets;
+        if (auto error = ParsePCaTargets(options.target, targets))
+            throw Refused{"--target: " + *error};
         Session a, b;
         if (auto error = CalculateSolutionFile(options.mix[0], a))
             throw Refused{*error};

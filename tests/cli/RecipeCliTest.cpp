@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "molvex-cli: --mix needs --target PC=FROM:TO:STEP\n"},
         CliRefusal{"MixTargetOfAnotherField",
                    {"--mix", "a.molvex", "b.molvex", "--volume", "1", "--target", "FM=1:2:1"},
-                   "molvex-cli: --target must be PC=FROM:TO:STEP or PC=T1,T2,..., got "
+                   "molvex-cli: --target: the targets must be PC=FROM:TO:STEP or PC=T1,T2,..., got "
                    "\"FM=1:2:1\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -131,7 +131,8 @@ std::string SolutionFile(const std::string& name, const std::string& tc) {
 TEST(MixCli, JsonGivesEveryPointWithTheMixtureRecord) {
     const std::string a = SolutionFile("molvex-relaxing.molvex", "0");
     const std::string b = SolutionFile("molvex-activating.molvex", "10");
-    const CliOutput run = RunIt({"--mix", a, b, "--target", "PC=7:6:0.5", "--volume", "1", "--json"});
+    const CliOutput run =
+        RunIt({"--mix", a, b, "--target", "PC=7:6:0.5", "--volume", "1", "--json"});
     ASSERT_EQ(run.code, kExitOk) << run.err;
     const auto doc = nlohmann::json::parse(run.out);
     ASSERT_EQ(doc["points"].size(), 3u);

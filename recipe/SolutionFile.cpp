@@ -1,6 +1,6 @@
 // Reads only what a mixture needs of a solution file: "format", "mode" and the texts of
 // "fields". The full solution document reader replaces this once it is in the engine.
-#include "cli/SolutionSource.h"
+#include "recipe/SolutionFile.h"
 
 #include <nlohmann/json.hpp>
 
