@@ -103,6 +103,23 @@ std::vector<std::string> RecipeSheetLines(const std::string& title, const std::s
     return lines;
 }
 
+std::vector<LadderRow> LadderRows(const MixingLadder& ladder) {
+    std::vector<LadderRow> rows = {{"pCa", false, {}},       {"A (uL)", true, {}},
+                                   {"B (uL)", true, {}},     {"fraction B", false, {}},
+                                   {"free Mg++", false, {}}, {"MgATP", false, {}},
+                                   {"I species", false, {}}};
+    for (const MixingPoint& p : ladder.points) {
+        rows[0].cells.push_back(Plain(p.targetPCa, 3));
+        rows[1].cells.push_back(Plain(p.volumeAUl, 2));
+        rows[2].cells.push_back(Plain(p.volumeBUl, 2));
+        rows[3].cells.push_back(Plain(p.fractionB, 4));
+        rows[4].cells.push_back(Concentration(p.record.FreeMg));
+        rows[5].cells.push_back(Concentration(p.record.MgATP));
+        rows[6].cells.push_back(Concentration(p.speciesIonicStrength));
+    }
+    return rows;
+}
+
 std::vector<std::string> LadderSheetLines(const std::string& title, const std::string& date,
                                           const std::vector<std::string>& inputsA,
                                           const std::string& fileB, const MixingLadder& ladder) {
@@ -113,19 +130,12 @@ std::vector<std::string> LadderSheetLines(const std::string& title, const std::s
     lines.push_back("");
     lines.push_back("pCa ladder, " + Plain(ladder.volumeMl, 3) + " ml of each mixture");
     const std::size_t label = 16;
-    auto row = [&](const std::string& caption, auto cell) {
-        std::string line = Padded(caption, label);
-        for (const MixingPoint& p : ladder.points)
-            line += PadToWidth(cell(p), kColumnWidth);
+    for (const LadderRow& row : LadderRows(ladder)) {
+        std::string line = Padded((row.addition ? "[ ] " : "") + row.caption, label);
+        for (const std::string& cell : row.cells)
+            line += PadToWidth(cell, kColumnWidth);
         lines.push_back(line);
-    };
-    row("pCa", [](const MixingPoint& p) { return Plain(p.targetPCa, 3); });
-    row("[ ] A (uL)", [](const MixingPoint& p) { return Plain(p.volumeAUl, 2); });
-    row("[ ] B (uL)", [](const MixingPoint& p) { return Plain(p.volumeBUl, 2); });
-    row("fraction B", [](const MixingPoint& p) { return Plain(p.fractionB, 4); });
-    row("free Mg++", [](const MixingPoint& p) { return Concentration(p.record.FreeMg); });
-    row("MgATP", [](const MixingPoint& p) { return Concentration(p.record.MgATP); });
-    row("I species", [](const MixingPoint& p) { return Concentration(p.speciesIonicStrength); });
+    }
     lines.push_back("");
     lines.push_back("I species: every species of the mixture, without the counter-ions of the "
                     "stocks.");

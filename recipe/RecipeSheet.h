@@ -34,6 +34,17 @@ std::vector<std::string> RecipeSheetLines(const std::string& title, const std::s
                                           const std::vector<std::string>& inputs,
                                           const Recipe& recipe, const StockLibrary& library);
 
+// One row of the ladder with one cell per mixture.
+struct LadderRow {
+    std::string caption;
+    bool addition = false; // a volume to pipette: the sheet gives it a checkbox
+    std::vector<std::string> cells;
+};
+
+// pCa, the volumes of A and B, the fraction of B, then free Mg++, MgATP and the ionic
+// strength of the species, which drift along the ladder.
+std::vector<LadderRow> LadderRows(const MixingLadder& ladder);
+
 // The printed sheet of a ladder: a column per mixture, a checkbox per addition of A and B.
 std::vector<std::string> LadderSheetLines(const std::string& title, const std::string& date,
                                           const std::vector<std::string>& inputsA,
