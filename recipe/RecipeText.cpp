@@ -158,14 +158,14 @@ std::vector<std::string> SolidLines(const StockLibrary& library, long double vol
         const auto mass = SolidMassG(s, volumeMl);
         if (!mass)
             continue;
-        std::string line = s.name + ": weigh " + Plain(*mass, 4) + " g of " +
-                           (s.solid.empty() ? s.formula : s.solid);
-        if (!s.formula.empty() && !s.solid.empty())
-            line += " (" + s.formula + ", " + Plain(*s.molarMassGPerMol, 3) + " g/mol)";
-        line += " for " + Plain(volumeMl, 3) + " ml";
+        std::string line = s.name + ": weigh " + Plain(*mass, 4) + " g " +
+                           (s.formula.empty() ? s.solid : s.formula) + " (" +
+                           Plain(*s.molarMassGPerMol, 3) + " g/mol)";
         if (s.purity != 1)
-            line += "; it holds " + Plain(s.purity * 100, 1) + " % of the label";
+            line += ", which holds " + Plain(s.purity * 100, 1) + " % of the label";
         lines.push_back(line);
+        if (!s.formula.empty() && !s.solid.empty())
+            lines.push_back("    " + s.solid);
     }
     return lines;
 }

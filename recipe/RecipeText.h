@@ -23,8 +23,8 @@ std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
 // and what drifts along the ladder (free Mg++, MgATP, ionic strength of the species).
 std::vector<std::string> LadderLines(const MixingLadder& ladder, bool checkboxes = false);
 
-// The mass to weigh for each stock made from a solid with a molar mass, for `volumeMl` of
-// the stock.
+// The mass to weigh for `volumeMl` of each stock made from a solid with a molar mass, and
+// the solid's form on a line of its own.
 std::vector<std::string> SolidLines(const StockLibrary& library, long double volumeMl);
 
 } // namespace molvex

@@ -26,7 +26,10 @@ std::string Trimmed(const std::string& s) {
 
 // The shortest text that reads back as the same double, as the file writes it.
 std::string NumberText(long double x) {
-    return Json(static_cast<double>(x)).dump();
+    const double d = static_cast<double>(x);
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return std::to_string(static_cast<long long>(d));
+    return Json(d).dump();
 }
 
 Json NumberCell(const std::string& text, const std::string& where) {

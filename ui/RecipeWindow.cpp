@@ -54,6 +54,7 @@ QTableWidget* Table(const char* name, const QStringList& headings, QWidget* pare
     table->setHorizontalHeaderLabels(headings);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     return table;
 }
 
@@ -70,7 +71,7 @@ RecipeWindow::RecipeWindow(Session& session)
       chooseFile_(ChooseFile) {
     setObjectName(QStringLiteral("RecipeWindow"));
     setWindowTitle(QStringLiteral("MOLVEX(Recipe)"));
-    resize(900, 720);
+    resize(1000, 860);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -82,6 +83,9 @@ RecipeWindow::RecipeWindow(Session& session)
     splitter->addWidget(BuildStocks());
     splitter->addWidget(BuildRecipe());
     splitter->addWidget(BuildLadder());
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 4);
+    splitter->setStretchFactor(2, 2);
     layout->addWidget(splitter, 1);
     MessageLabel = new QLabel(central);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));

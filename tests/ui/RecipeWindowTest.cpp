@@ -149,7 +149,7 @@ TEST_F(RecipeWindowTest, TheRecipeSheetPrintsTitleDateInputsCheckboxesAndIonicSt
           "EGTA = 2.000 (mM)\n", "[ ] K2EGTA 100 mM 200.000 20.000\n",
           "[ ] KCl 3 M 626.101 1878.302\n", "[ ] water 9079.899\n",
           "Ionic strength as mixed = 12.170 mM", "Ionic strength with salt = 200.000 mM",
-          "KCl 3 M: weigh 2.2364 g of potassium chloride (KCl, 74.548 g/mol) for 10.000 ml"})
+          "KCl 3 M: weigh 2.2364 g KCl (74.548 g/mol)\n potassium chloride\n"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
                                                                   << text.toStdString();
 }
