@@ -72,8 +72,8 @@ void BM_MixingLadder10Points(benchmark::State& state) {
     const Session activating = Calculated(1, b);
     const std::vector<long double> targets = {9, 8.5, 8, 7.5, 7, 6.5, 6, 5.5, 5, 4.6};
     for (auto _ : state) {
-        MixingOutcome outcome =
-            MixLadder(relaxing, activating.record, targets, 1, activating.convergence);
+        MixingOutcome outcome = MixLadder(relaxing, activating.record, targets, 1, activating.table,
+                                          activating.convergence);
         if (!outcome.ladder)
             state.SkipWithError(outcome.refusal.c_str());
         benchmark::DoNotOptimize(outcome);

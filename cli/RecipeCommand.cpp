@@ -134,7 +134,7 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
         if (auto error = CalculateSolutionFile(options.mix[1], b))
             throw Refused{*error};
         const MixingOutcome mixed =
-            MixLadder(a.record, b.record, targets, options.volumeMl, a.convergence);
+            MixLadder(a.record, b.record, targets, options.volumeMl, a.table, a.convergence);
         if (!mixed.ladder)
             throw Refused{"no ladder: " + mixed.refusal};
         if (json) {

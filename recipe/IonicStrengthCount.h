@@ -2,7 +2,7 @@
 // The ionic strength of a mixture counted from every ion it holds: each species of the
 // calculation with its own charge, and the ions the stocks bring beside the components.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "recipe/Stock.h"
 
 #include <vector>

@@ -1,10 +1,8 @@
 #include "recipe/MixingLadder.h"
 
-#include "calc/Solve.h"
-#include "chem/ConstantTable.h"
-#include "chem/Species.h"
 #include "format/Format.h"
 #include "recipe/IonicStrengthCount.h"
+#include "solution/ComputeSolution.h"
 
 #include <cmath>
 #include <limits>
@@ -28,24 +26,21 @@ std::string Plain(long double x, int decimals) {
     return text;
 }
 
-// The mixture's mode-1 calculation: the constants are loaded once for the whole ladder,
-// since A and B share their ionic strength and pH.
+// The mixture's mode-1 calculation.
 struct Mixer {
     const SolutionRecord& a;
     const SolutionRecord& b;
+    const ConstantTable& constants;
     const Convergence& convergence;
-    ConstantTable table;
     std::string fault;
 
     bool Evaluate(long double f, SolutionRecord& mixture) {
-        mixture = MixtureInputs(a, b, f);
-        const SolveResult result = Solve(mixture, table, 1, convergence);
+        SolutionResult result = ComputeSolution(MixtureInputs(a, b, f), constants, 1, convergence);
         if (!result.succeeded()) {
-            fault = result.message;
+            fault = result.solve.message;
             return false;
         }
-        ComputeSpecies(mixture);
-        mixture.HasResults = true;
+        mixture = result.record;
         return true;
     }
 };
@@ -78,7 +73,7 @@ SolutionRecord MixtureInputs(const SolutionRecord& a, const SolutionRecord& b, l
 
 MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
                         const std::vector<long double>& targets, long double volumeMl,
-                        const Convergence& convergence) {
+                        const ConstantTable& constants, const Convergence& convergence) {
     MixingOutcome outcome;
     if (a.PH != b.PH)
         return {std::nullopt, "A and B differ in pH (" + Plain(a.PH, 2) + " and " + Plain(b.PH, 2) +
@@ -88,8 +83,7 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
                                   " and " + Plain(b.IonicStrength, 3) +
                                   " M): mix solutions of one ionic strength"};
 
-    Mixer mixer{a, b, convergence, {}, {}};
-    LoadConstantsAt(mixer.table, a.IonicStrength, a.PH);
+    Mixer mixer{a, b, constants, convergence, {}};
     SolutionRecord endA, endB;
     if (!mixer.Evaluate(0, endA) || !mixer.Evaluate(1, endB))
         return {std::nullopt, "the calculation of A or B failed: " + mixer.fault};

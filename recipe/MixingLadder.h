@@ -3,7 +3,8 @@
 // solution B of one pH and ionic strength, mixed by volume so that each mixture reaches a
 // target pCa.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
+#include "chem/ConstantTable.h"
 #include "chem/Numeric.h"
 
 #include <optional>
@@ -42,11 +43,12 @@ struct MixingOutcome {
 SolutionRecord MixtureInputs(const SolutionRecord& a, const SolutionRecord& b,
                              long double fractionB);
 
-// Mixtures of A and B for every target pCa, in the order given. Refused: A and B of another
+// Mixtures of A and B for every target pCa, in the order given, each calculated in mode 1
+// with the binding constants of `constants` (as a session holds them). Refused: A and B of another
 // pH or ionic strength, a target outside the pCa range of the mixtures (the message gives
 // that range), a mixture whose calculation fails.
 MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
                         const std::vector<long double>& targets, long double volumeMl,
-                        const Convergence& convergence);
+                        const ConstantTable& constants, const Convergence& convergence);
 
 } // namespace molvex

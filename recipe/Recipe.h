@@ -3,7 +3,7 @@
 // completed calculation, the ionic-strength salt that brings the mixture to the ionic
 // strength of the IO field, and the water that fills up to the final volume.
 
-#include "calc/SolutionRecord.h"
+#include "base/SolutionRecord.h"
 #include "recipe/Stock.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "recipe/RecipeSheet.h"
 
 #include "format/Format.h"
+#include "panel/ModeCaptions.h"
 #include "recipe/RecipeText.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ std::vector<std::string> IonicStrengthText(const Recipe& recipe, const StockLibr
 
 std::vector<std::string> InputLines(const Panel& panel) {
     std::vector<std::string> lines = {"Mode " + std::to_string(panel.mode) + ": " +
-                                      std::string(ModeCaption(panel.mode))};
+                                      std::string(kModeCaptions[panel.mode - 1])};
     for (const FieldInfo& info : kFields)
         if (IsInputIn(info.field, panel.mode)) {
             std::string line = std::string(info.name) + " = " + panel[info.field].text;

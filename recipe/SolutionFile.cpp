@@ -23,13 +23,15 @@ std::optional<std::string> CalculateSolutionFile(const std::string& path, Sessio
     }
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != "molvex-solution")
         return path + ": \"format\" must be \"molvex-solution\"";
-    if (!doc.contains("mode") || !doc["mode"].is_number_integer() ||
-        !IsValidMode(doc["mode"].get<int>()))
+    const std::optional<Mode> mode = doc.contains("mode") && doc["mode"].is_number_integer()
+                                         ? Mode::FromNumber(doc["mode"].get<long long>())
+                                         : std::nullopt;
+    if (!mode)
         return path + ": \"mode\" must be a mode, 1 to 7";
     if (!doc.contains("fields") || !doc["fields"].is_object())
         return path + ": \"fields\" must be an object of field codes and their texts";
     StartSession(session);
-    SelectMode(session, static_cast<Mode>(doc["mode"].get<int>()));
+    SelectMode(session, *mode);
     for (const auto& [code, value] : doc["fields"].items()) {
         const auto field = FieldFromCode(code);
         if (!field)

@@ -364,8 +364,8 @@ void RecipeWindow::MakeLadderClick() {
         ShowMessage(QStringLiteral("Solution B: ") + Q(*error), true);
         return;
     }
-    MixingOutcome outcome =
-        MixLadder(session_.record, b.record, targets, volumeMl, session_.convergence);
+    MixingOutcome outcome = MixLadder(session_.record, b.record, targets, volumeMl, session_.table,
+                                      session_.convergence);
     if (!outcome.ladder) {
         ShowMessage(QStringLiteral("No ladder: ") + Q(outcome.refusal), true);
         return;

@@ -20,6 +20,12 @@ std::string MillimolarText(long double molar) {
     return text;
 }
 
+ConstantTable Constants() {
+    ConstantTable table;
+    LoadDefaultConstants(table);
+    return table;
+}
+
 // Relaxing and activating solutions as labs make them: 10 mM EGTA, 5 mM ATP, about 1 mM
 // free Mg, no Ca in A and 10 mM Ca in B.
 SolutionRecord Relaxing() {
@@ -43,7 +49,7 @@ SolutionRecord Activating() {
 TEST(MixingLadder, EveryMixtureReachesItsTargetByAModeOneCalculationOfItsTotals) {
     const std::vector<long double> targets = {9, 8, 7, 6.5, 6, 5.5, 5};
     const MixingOutcome outcome =
-        MixLadder(Relaxing(), Activating(), targets, 2, InitConvergence());
+        MixLadder(Relaxing(), Activating(), targets, 2, Constants(), InitConvergence());
     ASSERT_TRUE(outcome.ladder) << outcome.refusal;
     ASSERT_EQ(outcome.ladder->points.size(), targets.size());
     long double lastFraction = 0;
@@ -71,8 +77,9 @@ TEST(MixingLadder, EveryMixtureReachesItsTargetByAModeOneCalculationOfItsTotals)
 
 TEST(MixingLadder, TargetsAtTheEndsTakeASolutionAlone) {
     const SolutionRecord b = Activating();
-    const MixingOutcome outcome = MixLadder(
-        Relaxing(), b, {-std::log10(static_cast<long double>(b.FreeCa))}, 1, InitConvergence());
+    const MixingOutcome outcome =
+        MixLadder(Relaxing(), b, {-std::log10(static_cast<long double>(b.FreeCa))}, 1, Constants(),
+                  InitConvergence());
     ASSERT_TRUE(outcome.ladder) << outcome.refusal;
     EXPECT_EQ(outcome.ladder->points[0].fractionB, 1);
     EXPECT_EQ(outcome.ladder->points[0].volumeAUl, 0);
@@ -88,8 +95,8 @@ struct LadderRefusal {
 class MixingLadderRefusal : public ::testing::TestWithParam<LadderRefusal> {};
 
 TEST_P(MixingLadderRefusal, SaysWhy) {
-    const MixingOutcome outcome =
-        MixLadder(GetParam().a, GetParam().b, {GetParam().target}, 1, InitConvergence());
+    const MixingOutcome outcome = MixLadder(GetParam().a, GetParam().b, {GetParam().target}, 1,
+                                            Constants(), InitConvergence());
     EXPECT_FALSE(outcome.ladder);
     EXPECT_EQ(outcome.refusal, GetParam().message);
 }
