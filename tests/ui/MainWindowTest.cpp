@@ -96,7 +96,7 @@ TEST_F(MainWindow, MenuBarHoldsTheCommandsInOrderWithTheirShortcuts) {
     QList<QAction*> actions = w.Form1->menuBar()->actions();
     const std::pair<const char*, const char*> expected[] = {
         {"&About", ""},         {"&Calculate", "F9"}, {"&Results", "F5"}, {"&Freshen", ""},
-        {"&BindingConst.", ""}, {"e&Xit", ""},        {"&Help", "F1"},      {"Reci&pe", ""},
+        {"&BindingConst.", ""}, {"e&Xit", ""},        {"&Help", "F1"},    {"Reci&pe", ""},
     };
     // The File menu comes before them.
     ASSERT_EQ(actions.size(), 9);
