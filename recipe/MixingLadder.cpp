@@ -12,8 +12,10 @@ namespace molvex {
 namespace {
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-// The search stops well inside the tolerance, so that the printed pCa (3 decimals) agrees.
-constexpr long double kSearchTolerance = kLadderPCaTolerance / 5;
+// The search stops far inside the tolerance, yet above the noise of the solver's own
+// tolerance: the secant steps converge fast, and a fraction then does not depend on where
+// the search for it started.
+constexpr long double kSearchTolerance = 1e-5L;
 constexpr int kMaxEvaluations = 200;
 
 std::string Plain(long double x, int decimals) {
@@ -88,6 +90,8 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
     if (!mixer.Evaluate(0, endA) || !mixer.Evaluate(1, endB))
         return {std::nullopt, "the calculation of A or B failed: " + mixer.fault};
 
+    const long double speciesOfA = IonicStrengthOfSpecies(endA);
+    const long double speciesOfB = IonicStrengthOfSpecies(endB);
     MixingLadder ladder;
     ladder.volumeMl = volumeMl;
     ladder.pCaOfA = PCaOf(endA);
@@ -163,7 +167,10 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
             point.record = mixture;
         }
         point.pCa = PCaOf(point.record);
-        point.speciesIonicStrength = IonicStrengthOfSpecies(point.record);
+        // What is not species in A and B (counter-ions and salt) mixes by volume.
+        const long double g = 1 - point.fractionB;
+        point.ionicStrength = a.IonicStrength + IonicStrengthOfSpecies(point.record) -
+                              (g * speciesOfA + point.fractionB * speciesOfB);
         point.volumeBUl = point.fractionB * volumeMl * 1000;
         point.volumeAUl = volumeMl * 1000 - point.volumeBUl;
         ladder.points.push_back(point);

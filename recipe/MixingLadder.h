@@ -22,7 +22,9 @@ struct MixingPoint {
     long double volumeAUl = 0;
     long double volumeBUl = 0;
     long double pCa = 0;                  // reached, -log10 of the mixture's free Ca++
-    long double speciesIonicStrength = 0; // every species counted, no counter-ions
+    // The mixture's ionic strength when A and B were each made up to their IO with salt:
+    // their counter-ions and salt mix by volume, the species re-equilibrate.
+    long double ionicStrength = 0;
     SolutionRecord record;                // the mixture's completed mode-1 record
 };
 

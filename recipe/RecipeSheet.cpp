@@ -108,7 +108,7 @@ std::vector<LadderRow> LadderRows(const MixingLadder& ladder) {
     std::vector<LadderRow> rows = {{"pCa", false, {}},       {"A (uL)", true, {}},
                                    {"B (uL)", true, {}},     {"fraction B", false, {}},
                                    {"free Mg++", false, {}}, {"MgATP", false, {}},
-                                   {"I species", false, {}}};
+                                   {"I", false, {}}};
     for (const MixingPoint& p : ladder.points) {
         rows[0].cells.push_back(Plain(p.targetPCa, 3));
         rows[1].cells.push_back(Plain(p.volumeAUl, 2));
@@ -116,7 +116,7 @@ std::vector<LadderRow> LadderRows(const MixingLadder& ladder) {
         rows[3].cells.push_back(Plain(p.fractionB, 4));
         rows[4].cells.push_back(Concentration(p.record.FreeMg));
         rows[5].cells.push_back(Concentration(p.record.MgATP));
-        rows[6].cells.push_back(Concentration(p.speciesIonicStrength));
+        rows[6].cells.push_back(Concentration(p.ionicStrength));
     }
     return rows;
 }
@@ -138,8 +138,8 @@ std::vector<std::string> LadderSheetLines(const std::string& title, const std::s
         lines.push_back(line);
     }
     lines.push_back("");
-    lines.push_back("I species: every species of the mixture, without the counter-ions of the "
-                    "stocks.");
+    lines.push_back("I: with A and B each made up to their IO with salt, the species of the "
+                    "mixture recounted.");
     return lines;
 }
 

@@ -139,16 +139,15 @@ std::vector<std::string> LadderLines(const MixingLadder& ladder, bool checkboxes
                     Plain(ladder.pCaOfA, 3) + ") and B (pCa " + Plain(ladder.pCaOfB, 3) + ")");
     lines.push_back(indent + PadToWidth("pCa", 8) + PadToWidth("fraction B", 12) +
                     PadToWidth("A (uL)", 12) + PadToWidth("B (uL)", 12) +
-                    PadToWidth("free Mg++", 12) + PadToWidth("MgATP", 12) +
-                    PadToWidth("I species", 12));
+                    PadToWidth("free Mg++", 12) + PadToWidth("MgATP", 12) + PadToWidth("I", 12));
     for (const MixingPoint& p : ladder.points)
         lines.push_back(box + FormatReal(p.pCa, 8, 3) + FormatReal(p.fractionB, 12, 5) +
                         FormatReal(p.volumeAUl, 12, 3) + FormatReal(p.volumeBUl, 12, 3) +
                         PadToWidth(Concentration(p.record.FreeMg), 12) +
                         PadToWidth(Concentration(p.record.MgATP), 12) +
-                        PadToWidth(Concentration(p.speciesIonicStrength), 12));
-    lines.push_back("I species: every species of the mixture counted, without the counter-ions "
-                    "of the stocks");
+                        PadToWidth(Concentration(p.ionicStrength), 12));
+    lines.push_back("I: with A and B each made up to their IO with salt, the species of the "
+                    "mixture recounted");
     return lines;
 }
 
