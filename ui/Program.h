@@ -7,8 +7,8 @@
 #include "ui/DocumentMenu.h"
 #include "ui/Info.h"
 #include "ui/Mainf.h"
-#include "ui/SeriesWindow.h"
 #include "ui/RecipeWindow.h"
+#include "ui/SeriesWindow.h"
 
 #include <memory>
 
