@@ -2,9 +2,9 @@
 
 #include "cli/BatchCommand.h"
 #include "cli/DocumentOption.h"
+#include "cli/RecipeCommand.h"
 #include "cli/RecordJson.h"
 #include "cli/SeriesCommand.h"
-#include "cli/RecipeCommand.h"
 
 #include "base/Mode.h"
 #include "checks/CalculateWithWarnings.h"
@@ -187,7 +187,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         StartDocument(documents, session, *chosen);
         TypeAssignments(session, assignments);
         if (WantsRecipe(recipe))
-            return RunRecipe(session, recipe, json, out, err);
+            return series.vary.empty() ? RunRecipe(session, recipe, json, out, err)
+                                       : RunRecipeSeries(recipe, series.vary,
+                                                         TextsOf(session.panel), json, out, err);
         if (!series.vary.empty()) {
             const int code = RunSeriesCommand(series, TextsOf(session.panel), json, out, err);
             SavedSeries saved;

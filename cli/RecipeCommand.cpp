@@ -6,6 +6,7 @@
 #include "recipe/RecipeText.h"
 #include "recipe/SolutionFile.h"
 #include "recipe/StocksFile.h"
+#include "series/Series.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,6 +112,52 @@ int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std:
             out << RecipeJson(*recipe.recipe, library).dump(2) << '\n';
         } else {
             for (const std::string& line : RecipeLines(*recipe.recipe, library))
+                out << line << '\n';
+        }
+        return 0;
+    } catch (const Refused& r) {
+        err << kProgram << ": " << r.message << '\n';
+        return 2;
+    }
+}
+
+int RunRecipeSeries(const RecipeCliOptions& options, const std::string& vary,
+                    const SolutionTexts& solution, bool json, std::ostream& out,
+                    std::ostream& err) {
+    try {
+        CheckVolume(options.volumeMl);
+        const StockLibrary library = ReadStocks(options.stocks);
+        const std::size_t eq = vary.find('=');
+        const auto field =
+            eq == std::string::npos ? std::nullopt : FieldFromCode(vary.substr(0, eq));
+        if (!field)
+            throw Refused{"--vary needs CODE=RANGE with a field code, got \"" + vary + "\""};
+        const SeriesRun run = RunSeries(solution, {*field, vary.substr(eq + 1)});
+        if (run.error)
+            throw Refused{"--vary: " + *run.error};
+        RecipeOptions recipeOptions;
+        recipeOptions.minPipetteUl = options.minPipetteUl;
+        std::vector<Recipe> recipes;
+        std::vector<std::string> headings;
+        const std::string code = vary.substr(0, eq);
+        for (const SeriesPoint& point : run.points) {
+            const std::string heading = code + "=" + point.text;
+            if (point.result.status != PointStatus::Ok)
+                throw Refused{"point " + heading + ": " + point.result.message};
+            RecipeOutcome recipe =
+                MakeRecipe(point.result.record, library, options.volumeMl, recipeOptions);
+            if (recipe.refusal)
+                throw Refused{"point " + heading + ": no recipe: " + recipe.refusal->message};
+            recipes.push_back(std::move(*recipe.recipe));
+            headings.push_back(heading);
+        }
+        if (json) {
+            Json doc = Json::array();
+            for (const Recipe& r : recipes)
+                doc.push_back(RecipeJson(r, library));
+            out << doc.dump(2) << '\n';
+        } else {
+            for (const std::string& line : RecipeColumnLines(recipes, headings, library))
                 out << line << '\n';
         }
         return 0;

@@ -2,6 +2,7 @@
 // --recipe STOCKS --volume ML: what to pipette for the calculated solution; and
 // --mix A B --target PC=RANGE --volume ML: a pCa ladder by mixing two solutions.
 
+#include "document/SolutionTexts.h"
 #include "panel/Session.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,11 @@ bool WantsMix(const RecipeCliOptions& options);
 // Calculates the session's typed solution, then prints its recipe; refusals exit 2.
 int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std::ostream& out,
               std::ostream& err);
+
+// The recipe of every point of the series --vary CODE=RANGE of the solution, one column per
+// point (a JSON array with --json); a point that fails or has no recipe exits 2.
+int RunRecipeSeries(const RecipeCliOptions& options, const std::string& vary,
+                    const SolutionTexts& solution, bool json, std::ostream& out, std::ostream& err);
 
 // Reads A and B, then prints the ladder; refusals exit 2.
 int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::ostream& err);

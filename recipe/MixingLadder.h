@@ -21,11 +21,11 @@ struct MixingPoint {
     long double fractionB = 0; // volume of B over the final volume
     long double volumeAUl = 0;
     long double volumeBUl = 0;
-    long double pCa = 0;                  // reached, -log10 of the mixture's free Ca++
+    long double pCa = 0; // reached, -log10 of the mixture's free Ca++
     // The mixture's ionic strength when A and B were each made up to their IO with salt:
     // their counter-ions and salt mix by volume, the species re-equilibrate.
     long double ionicStrength = 0;
-    SolutionRecord record;                // the mixture's completed mode-1 record
+    SolutionRecord record; // the mixture's completed mode-1 record
 };
 
 struct MixingLadder {

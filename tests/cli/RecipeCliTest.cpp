@@ -125,7 +125,43 @@ INSTANTIATE_TEST_SUITE_P(
 std::string SolutionFile(const std::string& name, const std::string& tc) {
     return TempFile(name, R"({"format": "molvex-solution", "version": 1, "title": "", "notes": "",
         "mode": 1, "fields": {"IO": "0.15", "PH": "7.0", "TM": "5.5", "TC": ")" +
-                              tc + R"(", "EG": "10", "TT": "5"}})");
+                              tc +
+                              R"(", "EG": "10", "TT": "5", "ED": "0", "TD": "0", "TP": "0"}})");
+}
+
+TEST(RecipeCli, AnOpenedSolutionAndASeriesGiveTheirRecipes) {
+    const std::string relaxing = SolutionFile("molvex-recipe-open.molvex", "0");
+    const CliOutput opened =
+        RunIt({"--open", relaxing, "--recipe", DefaultStocksFile(), "--volume", "10", "--json"});
+    ASSERT_EQ(opened.code, kExitOk) << opened.err;
+    const auto one = nlohmann::json::parse(opened.out);
+    EXPECT_EQ(one["items"][1]["stock"], "K2EGTA 100 mM");
+    EXPECT_DOUBLE_EQ(one["items"][1]["volume_ul"].get<double>(), 1000); // 10 mM of 100 mM
+
+    // Mode 3 at three pCa values: a recipe per point, one column each.
+    const CliOutput table = RunIt(
+        {"--mode", "3", "--vary", "PC=8:7:0.5", "--recipe", DefaultStocksFile(), "--volume", "10"});
+    ASSERT_EQ(table.code, kExitOk) << table.err;
+    EXPECT_NE(table.out.find("stock                      PC=8       PC=7.5         PC=7\n"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("K2EGTA 100 mM           200.000      200.000      200.000\n"),
+              std::string::npos)
+        << table.out;
+    const CliOutput json = RunIt({"--mode", "3", "--vary", "PC=8:7:0.5", "--recipe",
+                                  DefaultStocksFile(), "--volume", "10", "--json"});
+    ASSERT_EQ(json.code, kExitOk) << json.err;
+    const auto points = nlohmann::json::parse(json.out);
+    ASSERT_EQ(points.size(), 3u);
+    // More Ca at each lower pCa.
+    EXPECT_LT(points[0]["items"][0]["volume_ul"].get<double>(),
+              points[2]["items"][0]["volume_ul"].get<double>());
+
+    const CliOutput refused =
+        RunIt({"--vary", "TD=0:1:1", "--recipe", DefaultStocksFile(), "--volume", "10"});
+    EXPECT_EQ(refused.code, kExitBadInput);
+    EXPECT_EQ(refused.err, "molvex-cli: point TD=1: no recipe: ADP: no stock carries ADP (total "
+                           "ADP 1.0000 mM); add one to the stocks\n");
 }
 
 TEST(MixCli, JsonGivesEveryPointWithTheMixtureRecord) {
