@@ -104,6 +104,51 @@ std::vector<std::string> RecipeSheetLines(const std::string& title, const std::s
     return lines;
 }
 
+std::vector<LadderRow> SeriesRecipeRows(const std::vector<Recipe>& recipes,
+                                        const StockLibrary& library) {
+    std::vector<LadderRow> rows;
+    for (std::size_t s = 0; s < library.stocks.size(); ++s) {
+        LadderRow row{library.stocks[s].name, true, {}};
+        bool used = false;
+        for (const Recipe& r : recipes) {
+            long double v = 0;
+            for (const RecipeItem& item : r.items)
+                if (item.stock == s)
+                    v = item.volumeUl;
+            if (r.ionicStrength.salt == s)
+                v = r.ionicStrength.saltUl;
+            used = used || v > 0;
+            row.cells.push_back(Plain(v, 3));
+        }
+        if (used)
+            rows.push_back(std::move(row));
+    }
+    LadderRow water{"water", true, {}}, before{"I mixed", false, {}}, after{"I salt", false, {}};
+    for (const Recipe& r : recipes) {
+        water.cells.push_back(Plain(r.waterUl, 3));
+        before.cells.push_back(Concentration(r.ionicStrength.beforeSaltM));
+        after.cells.push_back(Concentration(r.ionicStrength.afterSaltM));
+    }
+    rows.push_back(std::move(water));
+    rows.push_back(std::move(before));
+    rows.push_back(std::move(after));
+    return rows;
+}
+
+std::vector<std::string> SeriesRecipeSheetLines(const std::string& title, const std::string& date,
+                                                const std::vector<std::string>& inputs,
+                                                const std::vector<Recipe>& recipes,
+                                                const std::vector<std::string>& headings,
+                                                const StockLibrary& library) {
+    std::vector<std::string> lines = {title, date, ""};
+    for (const std::string& input : inputs)
+        lines.push_back("  " + input);
+    lines.push_back("");
+    for (const std::string& line : RecipeColumnLines(recipes, headings, library, true))
+        lines.push_back(line);
+    return lines;
+}
+
 std::vector<LadderRow> LadderRows(const MixingLadder& ladder) {
     std::vector<LadderRow> rows = {{"pCa", false, {}},       {"A (uL)", true, {}},
                                    {"B (uL)", true, {}},     {"fraction B", false, {}},

@@ -11,6 +11,13 @@
 
 namespace molvex {
 
+// A row of a table with one cell per solution (a ladder's mixture, a series' point).
+struct LadderRow {
+    std::string caption;
+    bool addition = false; // a volume to pipette: the sheet gives it a checkbox
+    std::vector<std::string> cells;
+};
+
 struct RecipeRow {
     std::string stock; // "water" for the last row
     std::string volumeUl;
@@ -34,12 +41,17 @@ std::vector<std::string> RecipeSheetLines(const std::string& title, const std::s
                                           const std::vector<std::string>& inputs,
                                           const Recipe& recipe, const StockLibrary& library);
 
-// One row of the ladder with one cell per mixture.
-struct LadderRow {
-    std::string caption;
-    bool addition = false; // a volume to pipette: the sheet gives it a checkbox
-    std::vector<std::string> cells;
-};
+// The recipes of a series: a row per stock that any point uses and the water (volumes in
+// uL), then the ionic strength as mixed and with the salt.
+std::vector<LadderRow> SeriesRecipeRows(const std::vector<Recipe>& recipes,
+                                        const StockLibrary& library);
+
+// The printed sheet of a series: a column of volumes per solution, a checkbox per addition.
+std::vector<std::string> SeriesRecipeSheetLines(const std::string& title, const std::string& date,
+                                                const std::vector<std::string>& inputs,
+                                                const std::vector<Recipe>& recipes,
+                                                const std::vector<std::string>& headings,
+                                                const StockLibrary& library);
 
 // pCa, the volumes of A and B, the fraction of B, then free Mg++, MgATP and the ionic
 // strength of the species, which drift along the ladder.

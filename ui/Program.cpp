@@ -14,6 +14,7 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
     windows.Documents = new DocumentMenu(*main, *windows.Series, settings);
     windows.Recipe = std::make_unique<RecipeWindow>(session);
     AddRecipeCommand(*windows.Form1, *windows.Recipe);
+    AddSeriesRecipeCommand(*windows.Series, *windows.Recipe);
 }
 
 } // namespace molvex

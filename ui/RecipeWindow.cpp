@@ -2,12 +2,14 @@
 
 #include "recipe/LadderTargets.h"
 #include "recipe/RecipeSheet.h"
+#include "recipe/RecipeText.h"
 #include "recipe/SolutionFile.h"
 #include "recipe/StockCells.h"
 #include "recipe/StocksFile.h"
 #include "ui/Disf.h"
 #include "ui/Mainf.h"
 #include "ui/PrinterChannel.h"
+#include "ui/SeriesWindow.h"
 
 #include <QAction>
 #include <QDate>
@@ -194,6 +196,26 @@ QWidget* RecipeWindow::BuildLadder() {
 }
 
 void RecipeWindow::ShowAndRaise() {
+    seriesRecords_.clear();
+    seriesHeadings_.clear();
+    seriesRecipes_.clear();
+    RefreshSolution();
+    show();
+    raise();
+    activateWindow();
+}
+
+void RecipeWindow::ShowSeries(const std::string& varyCode, const std::vector<SeriesPoint>& points) {
+    seriesRecords_.clear();
+    seriesHeadings_.clear();
+    seriesRecipes_.clear();
+    for (const SeriesPoint& p : points)
+        if (p.result.status == PointStatus::Ok) {
+            seriesRecords_.push_back(p.result.record);
+            seriesHeadings_.push_back(varyCode + "=" + p.text);
+        }
+    recipe_.reset();
+    ShowRecipe();
     RefreshSolution();
     show();
     raise();
@@ -201,6 +223,13 @@ void RecipeWindow::ShowAndRaise() {
 }
 
 void RecipeWindow::RefreshSolution() {
+    if (!seriesRecords_.empty()) {
+        SolutionLabel->setText(
+            QStringLiteral("The series of the Series window: %1 points, %2 to %3.")
+                .arg(seriesHeadings_.size())
+                .arg(Q(seriesHeadings_.front()), Q(seriesHeadings_.back())));
+        return;
+    }
     QStringList lines;
     for (const std::string& line : InputLines(session_.panel))
         lines << Q(line);
@@ -283,7 +312,7 @@ void RecipeWindow::MakeRecipeClick() {
     RefreshSolution();
     recipe_.reset();
     ShowRecipe();
-    if (!session_.record.HasResults) {
+    if (!session_.record.HasResults && seriesRecords_.empty()) {
         ShowMessage(QStringLiteral("Calculate the solution in the main window first."), true);
         return;
     }
@@ -299,6 +328,10 @@ void RecipeWindow::MakeRecipeClick() {
     }
     RecipeOptions options;
     options.minPipetteUl = pipette;
+    if (!seriesRecords_.empty()) {
+        MakeSeriesRecipes(volumeMl, options);
+        return;
+    }
     RecipeOutcome outcome = MakeRecipe(session_.record, library_, volumeMl, options);
     if (outcome.refusal) {
         ShowMessage(QStringLiteral("No recipe: ") + Q(outcome.refusal->message), true);
@@ -312,7 +345,60 @@ void RecipeWindow::MakeRecipeClick() {
                 false);
 }
 
+void RecipeWindow::MakeSeriesRecipes(long double volumeMl, const RecipeOptions& options) {
+    seriesRecipes_.clear();
+    for (std::size_t i = 0; i < seriesRecords_.size(); ++i) {
+        RecipeOutcome outcome = MakeRecipe(seriesRecords_[i], library_, volumeMl, options);
+        if (outcome.refusal) {
+            seriesRecipes_.clear();
+            ShowSeriesRecipes();
+            ShowMessage(QStringLiteral("No recipe for %1: ").arg(Q(seriesHeadings_[i])) +
+                            Q(outcome.refusal->message),
+                        true);
+            return;
+        }
+        seriesRecipes_.push_back(std::move(*outcome.recipe));
+    }
+    ShowSeriesRecipes();
+    ShowMessage(QStringLiteral("Recipes made, one column per point."), false);
+}
+
+// Rows of stocks, a column of volumes (uL) per point, the warnings below.
+void RecipeWindow::ShowSeriesRecipes() {
+    RecipeTable->clear();
+    RecipeTable->setRowCount(0);
+    IonicLabel->clear();
+    if (seriesRecipes_.empty())
+        return;
+    QStringList headings = {QStringLiteral("Stock")};
+    for (const std::string& h : seriesHeadings_)
+        headings << Q(h);
+    RecipeTable->setColumnCount(static_cast<int>(headings.size()));
+    RecipeTable->setHorizontalHeaderLabels(headings);
+    for (const LadderRow& r : SeriesRecipeRows(seriesRecipes_, library_)) {
+        const int row = RecipeTable->rowCount();
+        RecipeTable->insertRow(row);
+        RecipeTable->setItem(row, 0, ReadOnlyItem(Q(r.caption)));
+        for (std::size_t c = 0; c < r.cells.size(); ++c) {
+            auto* item = ReadOnlyItem(Q(r.cells[c]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            RecipeTable->setItem(row, static_cast<int>(c) + 1, item);
+        }
+    }
+    RecipeTable->resizeColumnsToContents();
+    QStringList warnings;
+    for (std::size_t i = 0; i < seriesRecipes_.size(); ++i)
+        for (const RecipeWarning& w : seriesRecipes_[i].warnings)
+            warnings << Q(seriesHeadings_[i] + ": " + w.message);
+    IonicLabel->setText(warnings.join(QLatin1Char('\n')));
+}
+
 void RecipeWindow::ShowRecipe() {
+    RecipeTable->clear();
+    RecipeTable->setColumnCount(4);
+    RecipeTable->setHorizontalHeaderLabels({QStringLiteral("Stock"), QStringLiteral("Volume (uL)"),
+                                            QStringLiteral("Amount (umol)"),
+                                            QStringLiteral("Warning")});
     RecipeTable->setRowCount(0);
     IonicLabel->clear();
     if (!recipe_)
@@ -463,7 +549,7 @@ QString RecipeWindow::SheetDate() const {
 }
 
 void RecipeWindow::PrintRecipeClick() {
-    if (!recipe_) {
+    if (!recipe_ && seriesRecipes_.empty()) {
         notify_(this, QStringLiteral("Make a recipe first."));
         return;
     }
@@ -483,6 +569,11 @@ void RecipeWindow::PrintLadderClick() {
 }
 
 bool RecipeWindow::PrintRecipeTo(QPrinter& printer) {
+    if (!seriesRecipes_.empty())
+        return PrintLines(
+            printer, SeriesRecipeSheetLines("MOLVEX recipes of a series", SheetDate().toStdString(),
+                                            InputLines(session_.panel), seriesRecipes_,
+                                            seriesHeadings_, library_));
     if (!recipe_)
         return false;
     return PrintLines(printer, RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(),
@@ -525,6 +616,14 @@ void AddRecipeCommand(TForm1& mainWindow, RecipeWindow& recipeWindow) {
     action->setObjectName(QStringLiteral("Recipe1"));
     QObject::connect(action, &QAction::triggered, &recipeWindow,
                      [&recipeWindow] { recipeWindow.ShowAndRaise(); });
+}
+
+void AddSeriesRecipeCommand(SeriesWindow& seriesWindow, RecipeWindow& recipeWindow) {
+    QObject::connect(seriesWindow.RecipeButton, &QPushButton::clicked, &recipeWindow,
+                     [&seriesWindow, &recipeWindow] {
+                         const SavedSeries definition = seriesWindow.Definition();
+                         recipeWindow.ShowSeries(definition.vary, seriesWindow.Model->Points());
+                     });
 }
 
 } // namespace molvex

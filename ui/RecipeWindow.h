@@ -6,6 +6,7 @@
 #include "panel/Session.h"
 #include "recipe/MixingLadder.h"
 #include "recipe/Recipe.h"
+#include "series/Series.h"
 #include "ui/Notifier.h"
 
 #include <QMainWindow>
@@ -22,6 +23,7 @@ class QTableWidget;
 
 namespace molvex {
 
+class SeriesWindow;
 class TForm1;
 
 class RecipeWindow : public QMainWindow {
@@ -34,7 +36,10 @@ class RecipeWindow : public QMainWindow {
 
     explicit RecipeWindow(Session& session);
 
+    // The recipe of the main window's solution.
     void ShowAndRaise();
+    // The recipes of a series' points, one column each; failed points are left out.
+    void ShowSeries(const std::string& varyCode, const std::vector<SeriesPoint>& points);
     // The solution's inputs and whether it has results, as the main window holds them now.
     void RefreshSolution();
 
@@ -64,6 +69,7 @@ class RecipeWindow : public QMainWindow {
 
     const std::optional<Recipe>& CurrentRecipe() const { return recipe_; }
     const std::optional<MixingLadder>& CurrentLadder() const { return ladder_; }
+    const std::vector<Recipe>& SeriesRecipes() const { return seriesRecipes_; }
     const StockLibrary& Library() const { return library_; }
 
     QLabel* SolutionLabel = nullptr;
@@ -90,6 +96,8 @@ class RecipeWindow : public QMainWindow {
     bool ReadVolume(long double& volumeMl);
     void ShowMessage(const QString& text, bool refusal);
     void ShowRecipe();
+    void MakeSeriesRecipes(long double volumeMl, const RecipeOptions& options);
+    void ShowSeriesRecipes();
     void ShowLadder();
     bool PrintLines(QPrinter& printer, const std::vector<std::string>& lines);
     QString SheetDate() const;
@@ -97,6 +105,10 @@ class RecipeWindow : public QMainWindow {
     Session& session_;
     StockLibrary library_;
     std::optional<Recipe> recipe_;
+    // A series from the Series window: its points' records and headings, and their recipes.
+    std::vector<SolutionRecord> seriesRecords_;
+    std::vector<std::string> seriesHeadings_;
+    std::vector<Recipe> seriesRecipes_;
     std::optional<MixingLadder> ladder_;
     QString ladderFile_;
     QString sheetDate_;
@@ -105,7 +117,9 @@ class RecipeWindow : public QMainWindow {
     Notifier notify_ = ShowMessageBox;
 };
 
-// Adds the Recipe command to the main window's menu bar.
+// Adds the Recipe command to the main window's menu bar, and connects the Series window's
+// Recipe button to the recipes of its points.
 void AddRecipeCommand(TForm1& mainWindow, RecipeWindow& recipeWindow);
+void AddSeriesRecipeCommand(SeriesWindow& seriesWindow, RecipeWindow& recipeWindow);
 
 } // namespace molvex

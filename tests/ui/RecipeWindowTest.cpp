@@ -7,11 +7,13 @@
 #include "recipe/StocksFile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -184,6 +186,35 @@ TEST_F(RecipeWindowTest, ALadderShowsAndPrintsOneColumnPerMixture) {
     R().MakeLadderClick();
     EXPECT_FALSE(R().CurrentLadder());
     EXPECT_TRUE(R().MessageLabel->text().startsWith("No ladder: target pCa 3.000 is outside"));
+}
+
+TEST_F(RecipeWindowTest, TheSeriesWindowsRecipeButtonGivesAColumnPerPointAndOneSheet) {
+    ClickMode(3);
+    w.Series->ShowAndRaise();
+    w.Series->FieldBox->setCurrentText(QStringLiteral("PC"));
+    w.Series->RangeEdit->setText(QStringLiteral("8:7:0.5"));
+    ASSERT_TRUE(w.Series->Run());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w.Series->IsRunning(); }, 20000));
+    w.Series->RecipeButton->click();
+    ASSERT_TRUE(R().isVisible());
+    R().MakeRecipeClick();
+    ASSERT_EQ(R().SeriesRecipes().size(), 3u) << R().MessageLabel->text().toStdString();
+    ASSERT_EQ(R().RecipeTable->columnCount(), 4);
+    EXPECT_EQ(R().RecipeTable->horizontalHeaderItem(3)->text(), "PC=7");
+    const int egta = RowOf(R().RecipeTable, QStringLiteral("K2EGTA 100 mM"));
+    ASSERT_GE(egta, 0);
+    EXPECT_EQ(Cell(R().RecipeTable, egta, 1), "200.000");
+    EXPECT_EQ(Cell(R().RecipeTable, egta, 3), "200.000");
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString text = Printed([this](QPrinter& p) { return R().PrintRecipeTo(p); });
+    EXPECT_TRUE(text.contains("MOLVEX recipes of a series\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("stock PC=8 PC=7.5 PC=7\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[ ] K2EGTA 100 mM 200.000 200.000 200.000\n")) << text.toStdString();
+
+    // From the main window again: the recipe of its one solution.
+    OpenFromMainWindow();
+    EXPECT_TRUE(R().SeriesRecipes().empty());
 }
 
 } // namespace
