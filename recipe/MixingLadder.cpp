@@ -101,7 +101,6 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
     const std::string range = "pCa " + Plain(low, 3) + " to " + Plain(high, 3) + " (A " +
                               Plain(ladder.pCaOfA, 3) + ", B " + Plain(ladder.pCaOfB, 3) + ")";
 
-    long double lastU = 0;
     for (long double target : targets) {
         if (!(target >= low - kSearchTolerance && target <= high + kSearchTolerance))
             return {std::nullopt,
@@ -117,10 +116,11 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
         } else {
             // pCa against the log-odds of the fraction is close to a straight line for a
             // Ca buffer, so the secant steps there converge in a few calculations; the
-            // bracket keeps them safe.
+            // bracket keeps them safe. Every search starts at equal volumes, so that a
+            // target's fraction does not depend on the others.
             const long double signA = ladder.pCaOfA > target ? 1 : -1;
             long double lo = -kInfinity, hi = kInfinity; // g has the sign of A at lo
-            long double u0 = lastU, g0 = 0, u1 = 0, g1 = 0;
+            long double u0 = 0, g0 = 0, u1 = 0, g1 = 0;
             bool havePrevious = false, found = false;
             SolutionRecord mixture;
             long double u = u0;
@@ -162,7 +162,6 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
             if (!found)
                 return {std::nullopt, "no mixture reached pCa " + Plain(target, 3) + " within " +
                                           Plain(kLadderPCaTolerance, 4)};
-            lastU = u;
             point.fractionB = FromLogit(u);
             point.record = mixture;
         }
