@@ -10,7 +10,7 @@
 
 namespace molvex {
 
-// Writes main-window.png, report.png, binding-constants.png, series.png, about.png and
+// Writes main-window.png, report.png, binding-constants.png, series.png, about.png,
 // recipe.png and warnings.png into the folder; returns the process exit code.
 int TakeScreenshots(ProgramWindows& windows, const QString& folder);
 
