@@ -10,6 +10,7 @@
 #include "ui/Mainf.h"
 #include "ui/PrinterChannel.h"
 #include "ui/SeriesWindow.h"
+#include "ui/Version.h"
 
 #include <QAction>
 #include <QDate>
@@ -570,27 +571,31 @@ void RecipeWindow::PrintLadderClick() {
 
 bool RecipeWindow::PrintRecipeTo(QPrinter& printer) {
     if (!seriesRecipes_.empty())
-        return PrintLines(
-            printer, SeriesRecipeSheetLines("MOLVEX recipes of a series", SheetDate().toStdString(),
-                                            InputLines(session_.panel), seriesRecipes_,
-                                            seriesHeadings_, library_));
+        return PrintLines(printer, QStringLiteral("MOLVEX recipes"),
+                          SeriesRecipeSheetLines("MOLVEX recipes of a series",
+                                                 SheetDate().toStdString(),
+                                                 InputLines(session_.panel), seriesRecipes_,
+                                                 seriesHeadings_, library_));
     if (!recipe_)
         return false;
-    return PrintLines(printer, RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(),
-                                                InputLines(session_.panel), *recipe_, library_));
+    return PrintLines(printer, QStringLiteral("MOLVEX recipe"),
+                      RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(),
+                                       InputLines(session_.panel), *recipe_, library_));
 }
 
 bool RecipeWindow::PrintLadderTo(QPrinter& printer) {
     if (!ladder_)
         return false;
-    return PrintLines(printer, LadderSheetLines("MOLVEX pCa ladder", SheetDate().toStdString(),
-                                                InputLines(session_.panel),
-                                                ladderFile_.toStdString(), *ladder_));
+    return PrintLines(printer, QStringLiteral("MOLVEX pCa ladder"),
+                      LadderSheetLines("MOLVEX pCa ladder", SheetDate().toStdString(),
+                                       InputLines(session_.panel), ladderFile_.toStdString(),
+                                       *ladder_));
 }
 
-bool RecipeWindow::PrintLines(QPrinter& printer, const std::vector<std::string>& lines) {
+bool RecipeWindow::PrintLines(QPrinter& printer, const QString& title,
+                              const std::vector<std::string>& lines) {
     PrinterChannel channel;
-    if (!OpenPrinterChannel(channel, printer)) {
+    if (!OpenPrinterChannel(channel, printer, title)) {
         notify_(this, QStringLiteral("The print job could not be started."));
         return false;
     }
@@ -598,12 +603,27 @@ bool RecipeWindow::PrintLines(QPrinter& printer, const std::vector<std::string>&
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(9);
     SetPrinterFont(channel, font);
+
+    // Every page is known before the first is printed, for its "page n of m".
+    QStringList wrapped;
     for (const std::string& line : lines)
-        if (!WritePrinterLine(channel, Q(line))) {
+        wrapped << WrapLine(ExpandTabs(Q(line)), CharactersPerLine(channel));
+    const int perPage = LinesPerPage(channel);
+    const int pages = static_cast<int>((wrapped.size() + perPage - 1) / perPage);
+    PageHeader header;
+    header.left = QStringLiteral("MOLVEX %1").arg(QString::fromLatin1(ProgramVersion()));
+    header.centre = SheetDate();
+    for (int page = 0; page < pages; ++page) {
+        header.right = QStringLiteral("page %1 of %2").arg(page + 1).arg(pages);
+        if (!StartPrinterPage(channel, header)) {
             ClosePrinterChannel(channel);
-            notify_(this, QStringLiteral("Printing stopped: the printer did not take a line."));
+            notify_(this, QStringLiteral("Printing stopped: the printer did not take page %1.")
+                              .arg(page + 1));
             return false;
         }
+        for (int k = page * perPage; k < std::min<int>((page + 1) * perPage, wrapped.size()); ++k)
+            WritePrinterLine(channel, wrapped[k]);
+    }
     if (!ClosePrinterChannel(channel)) {
         notify_(this, QStringLiteral("The print job could not be finished."));
         return false;

@@ -99,7 +99,7 @@ class RecipeWindow : public QMainWindow {
     void MakeSeriesRecipes(long double volumeMl, const RecipeOptions& options);
     void ShowSeriesRecipes();
     void ShowLadder();
-    bool PrintLines(QPrinter& printer, const std::vector<std::string>& lines);
+    bool PrintLines(QPrinter& printer, const QString& title, const std::vector<std::string>& lines);
     QString SheetDate() const;
 
     Session& session_;
