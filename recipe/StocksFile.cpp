@@ -183,7 +183,9 @@ std::optional<StocksFileError> ParseStocks(const std::string& text, const std::s
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A parse error, and also a number beyond a double ("1e400"), which the parser
+        // reports as out of range.
         return StocksFileError{file, std::string("not JSON: ") + e.what()};
     }
     try {

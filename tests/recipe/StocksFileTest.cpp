@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadStocksFile,
     ::testing::Values(
         BadFile{"NotJson", "{", ""},
+        BadFile{"NumberBeyondADouble", WithStocks(R"({"name": "A", "contains": {"Mg": 1e400}})"),
+                ""},
         BadFile{"OtherFormat", R"({"format": "molvex-solution", "version": 1, "stocks": []})",
                 "\"format\" must be \"molvex-stocks\""},
         BadFile{"NewerVersion", R"({"format": "molvex-stocks", "version": 2, "stocks": []})",
