@@ -165,8 +165,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (!documents.open.empty() && app.count("--mode") > 0)
             throw BadInput{"--open takes the mode from the file; give either --open or --mode"};
-        if (WantsMix(recipe))
+        if (WantsMix(recipe)) {
+            if (!assignments.empty() || WantsRecipe(recipe) || !documents.open.empty())
+                throw BadInput{"--mix takes its two solutions from the files: give no CODE=TEXT, "
+                               "--open or --recipe with it"};
             return RunMix(recipe, json, out, err);
+        }
         Session session;
         StartSession(session);
         if (constants) {

@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"TM=x", "--recipe", "STOCKS", "--volume", "1"},
                    "molvex-cli: cannot read TM=\"x\": give mM, or p and the negative log10 of "
                    "the molar concentration\n"},
+        CliRefusal{"MixWithFields",
+                   {"--mix", "a.molvex", "b.molvex", "--volume", "1", "TC=1"},
+                   "molvex-cli: --mix takes its two solutions from the files: give no CODE=TEXT, "
+                   "--open or --recipe with it\n"},
         CliRefusal{"MixWithoutTarget",
                    {"--mix", "a.molvex", "b.molvex", "--volume", "1"},
                    "molvex-cli: --mix needs --target PC=FROM:TO:STEP\n"},
