@@ -2,6 +2,7 @@
 
 #include "cli/BatchCommand.h"
 #include "cli/DocumentOption.h"
+#include "cli/RecipeCommand.h"
 #include "cli/RecordJson.h"
 #include "cli/SeriesCommand.h"
 
@@ -126,6 +127,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddDocumentOptions(app, documents);
     AddSeriesOptions(app, series);
     AddBatchOptions(app, batch);
+    RecipeCliOptions recipe;
+    AddRecipeOptions(app, recipe);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -162,6 +165,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (!documents.open.empty() && app.count("--mode") > 0)
             throw BadInput{"--open takes the mode from the file; give either --open or --mode"};
+        if (WantsMix(recipe)) {
+            if (!assignments.empty() || WantsRecipe(recipe) || !documents.open.empty())
+                throw BadInput{"--mix takes its two solutions from the files: give no CODE=TEXT, "
+                               "--open or --recipe with it"};
+            return RunMix(recipe, json, out, err);
+        }
         Session session;
         StartSession(session);
         if (constants) {
@@ -181,6 +190,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         StartDocument(documents, session, *chosen);
         TypeAssignments(session, assignments);
+        if (WantsRecipe(recipe))
+            return series.vary.empty() ? RunRecipe(session, recipe, json, out, err)
+                                       : RunRecipeSeries(recipe, series.vary,
+                                                         TextsOf(session.panel), json, out, err);
         if (!series.vary.empty()) {
             const int code = RunSeriesCommand(series, TextsOf(session.panel), json, out, err);
             SavedSeries saved;

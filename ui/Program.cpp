@@ -12,6 +12,9 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
     windows.Series =
         std::make_unique<SeriesWindow>([main] { return TextsOf(main->session().panel); });
     windows.Documents = new DocumentMenu(*main, *windows.Series, settings);
+    windows.Recipe = std::make_unique<RecipeWindow>(session);
+    AddRecipeCommand(*windows.Form1, *windows.Recipe);
+    AddSeriesRecipeCommand(*windows.Series, *windows.Recipe);
 }
 
 } // namespace molvex

@@ -7,6 +7,7 @@
 #include "ui/DocumentMenu.h"
 #include "ui/Info.h"
 #include "ui/Mainf.h"
+#include "ui/RecipeWindow.h"
 #include "ui/SeriesWindow.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ struct ProgramWindows {
     // The solution as a document and its series.
     std::unique_ptr<SeriesWindow> Series;
     DocumentMenu* Documents = nullptr; // owned by Form1
+    std::unique_ptr<RecipeWindow> Recipe;
 };
 
 // The main window (which starts the session), the About box, the display window and the

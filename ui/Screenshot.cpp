@@ -73,6 +73,11 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     ok &= Save(*w.AboutBox, dir, QStringLiteral("about.png"));
     w.AboutBox->accept();
 
+    w.Recipe->ShowAndRaise();
+    w.Recipe->MakeRecipeClick();
+    Settle();
+    ok &= Save(*w.Recipe, dir, QStringLiteral("recipe.png"));
+
     // A calculation that the plausibility checks warn about, in a widened window.
     w.Form1->Freshen1Click();
     SetFieldText(w.Form1->session().panel, Field::PH, "11.5");

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of the windows for the documentation: the main window at start, the display
 // window after a Calculate, the binding-constants window, the Series window, the About
-// box, and the main window widened with the warnings of a calculation at pH 11.5.
+// box, the Recipe window with the recipe of the calculated solution, and the main window
+// widened with the warnings of a calculation at pH 11.5.
 
 #include "ui/Program.h"
 
@@ -9,8 +10,8 @@
 
 namespace molvex {
 
-// Writes main-window.png, report.png, binding-constants.png, series.png, about.png and
-// warnings.png into the folder; returns the process exit code.
+// Writes main-window.png, report.png, binding-constants.png, series.png, about.png,
+// recipe.png and warnings.png into the folder; returns the process exit code.
 int TakeScreenshots(ProgramWindows& windows, const QString& folder);
 
 } // namespace molvex

@@ -167,6 +167,7 @@ SeriesWindow::SeriesWindow(std::function<SolutionTexts()> solution, QWidget* par
     auto* exportTable = new QPushButton(QStringLiteral("Export &table..."), this);
     auto* exportPlot = new QPushButton(QStringLiteral("Export &plot..."), this);
     auto* copy = new QPushButton(QStringLiteral("&Copy rows"), this);
+    RecipeButton = new QPushButton(QStringLiteral("Reci&pe..."), this);
     auto* status = new QLabel(this);
     status->setObjectName(QStringLiteral("SeriesStatus"));
     statusLine_ = status;
@@ -174,6 +175,7 @@ SeriesWindow::SeriesWindow(std::function<SolutionTexts()> solution, QWidget* par
     buttons->addWidget(copy);
     buttons->addWidget(exportTable);
     buttons->addWidget(exportPlot);
+    buttons->addWidget(RecipeButton);
     layout->addLayout(buttons);
 
     connect(RunButton, &QPushButton::clicked, this, [this] { Run(); });

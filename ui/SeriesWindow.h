@@ -84,6 +84,7 @@ class SeriesWindow : public QWidget {
     QLineEdit* RangeEdit = nullptr;
     QPushButton* RunButton = nullptr;
     QPushButton* CancelButton = nullptr;
+    QPushButton* RecipeButton = nullptr; // the Recipe window connects it
     QProgressBar* Progress = nullptr;
     QTableView* Table = nullptr;
     QChartView* PlotView = nullptr;

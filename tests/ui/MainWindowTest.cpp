@@ -92,18 +92,18 @@ TEST_F(MainWindow, HasTheCaptionsOfItsDesign) {
     }
 }
 
-TEST_F(MainWindow, MenuBarHoldsTheSevenCommandsInOrderWithTheirShortcuts) {
+TEST_F(MainWindow, MenuBarHoldsTheCommandsInOrderWithTheirShortcuts) {
     QList<QAction*> actions = w.Form1->menuBar()->actions();
     const std::pair<const char*, const char*> expected[] = {
         {"&About", ""},         {"&Calculate", "F9"}, {"&Results", "F5"}, {"&Freshen", ""},
-        {"&BindingConst.", ""}, {"e&Xit", ""},        {"&Help", "F1"},
+        {"&BindingConst.", ""}, {"e&Xit", ""},        {"&Help", "F1"},    {"Reci&pe", ""},
     };
     // The File menu comes before them.
-    ASSERT_EQ(actions.size(), 8);
+    ASSERT_EQ(actions.size(), 9);
     ASSERT_TRUE(actions[0]->menu() != nullptr);
     EXPECT_EQ(actions[0]->text(), "&File");
     actions.removeFirst();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(actions[i]->text(), expected[i].first);
         EXPECT_EQ(actions[i]->shortcut().toString(), expected[i].second);
         EXPECT_TRUE(actions[i]->menu() == nullptr) << "no submenus";

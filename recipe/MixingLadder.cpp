@@ -1,0 +1,181 @@
+#include "recipe/MixingLadder.h"
+
+#include "format/Format.h"
+#include "recipe/IonicStrengthCount.h"
+#include "solution/ComputeSolution.h"
+
+#include <cmath>
+#include <limits>
+
+namespace molvex {
+
+namespace {
+
+constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+// The search stops far inside the tolerance, yet above the noise of the solver's own
+// tolerance: the secant steps converge fast, and a fraction then does not depend on where
+// the search for it started.
+constexpr long double kSearchTolerance = 1e-5L;
+constexpr int kMaxEvaluations = 200;
+
+std::string Plain(long double x, int decimals) {
+    if (x == 0)
+        return "0";
+    if (std::isinf(x))
+        return "infinity";
+    std::string text = FormatReal(x, 0, decimals);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+// The mixture's mode-1 calculation.
+struct Mixer {
+    const SolutionRecord& a;
+    const SolutionRecord& b;
+    const ConstantTable& constants;
+    const Convergence& convergence;
+    std::string fault;
+
+    bool Evaluate(long double f, SolutionRecord& mixture) {
+        SolutionResult result = ComputeSolution(MixtureInputs(a, b, f), constants, 1, convergence);
+        if (!result.succeeded()) {
+            fault = result.solve.message;
+            return false;
+        }
+        mixture = result.record;
+        return true;
+    }
+};
+
+long double PCaOf(const SolutionRecord& r) {
+    return r.FreeCa > 0 ? -Log10(r.FreeCa) : kInfinity;
+}
+
+long double FromLogit(long double u) {
+    return 1 / (1 + std::exp(-u));
+}
+
+} // namespace
+
+SolutionRecord MixtureInputs(const SolutionRecord& a, const SolutionRecord& b, long double f) {
+    SolutionRecord m;
+    m.IonicStrength = a.IonicStrength;
+    m.PH = a.PH;
+    const long double g = 1 - f;
+    m.TotalMg = g * a.TotalMg + f * b.TotalMg;
+    m.TotalCa = g * a.TotalCa + f * b.TotalCa;
+    m.TotalATP = g * a.TotalATP + f * b.TotalATP;
+    m.TotalEGTA = g * a.TotalEGTA + f * b.TotalEGTA;
+    m.TotalEDTA = g * a.TotalEDTA + f * b.TotalEDTA;
+    m.TotalADP = g * a.TotalADP + f * b.TotalADP;
+    m.TotalPO4 = g * a.TotalPO4 + f * b.TotalPO4;
+    m.InputsValid = true;
+    return m;
+}
+
+MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
+                        const std::vector<long double>& targets, long double volumeMl,
+                        const ConstantTable& constants, const Convergence& convergence) {
+    MixingOutcome outcome;
+    if (a.PH != b.PH)
+        return {std::nullopt, "A and B differ in pH (" + Plain(a.PH, 2) + " and " + Plain(b.PH, 2) +
+                                  "): mix solutions of one pH"};
+    if (a.IonicStrength != b.IonicStrength)
+        return {std::nullopt, "A and B differ in ionic strength (" + Plain(a.IonicStrength, 3) +
+                                  " and " + Plain(b.IonicStrength, 3) +
+                                  " M): mix solutions of one ionic strength"};
+
+    Mixer mixer{a, b, constants, convergence, {}};
+    SolutionRecord endA, endB;
+    if (!mixer.Evaluate(0, endA) || !mixer.Evaluate(1, endB))
+        return {std::nullopt, "the calculation of A or B failed: " + mixer.fault};
+
+    const long double speciesOfA = IonicStrengthOfSpecies(endA);
+    const long double speciesOfB = IonicStrengthOfSpecies(endB);
+    MixingLadder ladder;
+    ladder.volumeMl = volumeMl;
+    ladder.pCaOfA = PCaOf(endA);
+    ladder.pCaOfB = PCaOf(endB);
+    const long double low = std::min(ladder.pCaOfA, ladder.pCaOfB);
+    const long double high = std::max(ladder.pCaOfA, ladder.pCaOfB);
+    const std::string range = "pCa " + Plain(low, 3) + " to " + Plain(high, 3) + " (A " +
+                              Plain(ladder.pCaOfA, 3) + ", B " + Plain(ladder.pCaOfB, 3) + ")";
+
+    for (long double target : targets) {
+        if (!(target >= low - kSearchTolerance && target <= high + kSearchTolerance))
+            return {std::nullopt,
+                    "target pCa " + Plain(target, 3) + " is outside what A and B reach: " + range};
+        MixingPoint point;
+        point.targetPCa = target;
+        if (std::fabs(ladder.pCaOfA - target) <= kSearchTolerance) {
+            point.fractionB = 0;
+            point.record = endA;
+        } else if (std::fabs(ladder.pCaOfB - target) <= kSearchTolerance) {
+            point.fractionB = 1;
+            point.record = endB;
+        } else {
+            // pCa against the log-odds of the fraction is close to a straight line for a
+            // Ca buffer, so the secant steps there converge in a few calculations; the
+            // bracket keeps them safe. Every search starts at equal volumes, so that a
+            // target's fraction does not depend on the others.
+            const long double signA = ladder.pCaOfA > target ? 1 : -1;
+            long double lo = -kInfinity, hi = kInfinity; // g has the sign of A at lo
+            long double u0 = 0, g0 = 0, u1 = 0, g1 = 0;
+            bool havePrevious = false, found = false;
+            SolutionRecord mixture;
+            long double u = u0;
+            for (int n = 0; n < kMaxEvaluations; ++n) {
+                if (!mixer.Evaluate(FromLogit(u), mixture))
+                    return {std::nullopt, "the calculation of the mixture for pCa " +
+                                              Plain(target, 3) + " failed: " + mixer.fault};
+                const long double g = PCaOf(mixture) - target;
+                if (std::fabs(g) <= kSearchTolerance) {
+                    found = true;
+                    break;
+                }
+                if (g * signA > 0)
+                    lo = u;
+                else
+                    hi = u;
+                if (havePrevious) {
+                    u0 = u1;
+                    g0 = g1;
+                }
+                u1 = u;
+                g1 = g;
+                long double next;
+                if (havePrevious && g1 != g0)
+                    next = u1 - g1 * (u1 - u0) / (g1 - g0);
+                else // a first step: pCa falls by about 1/ln 10 per unit of log-odds
+                    next = u1 + g1 * signA * kLn10;
+                havePrevious = true;
+                if (!(next > lo && next < hi) || !std::isfinite(next)) {
+                    if (std::isfinite(lo) && std::isfinite(hi))
+                        next = (lo + hi) / 2;
+                    else if (std::isfinite(lo))
+                        next = lo + 4;
+                    else
+                        next = hi - 4;
+                }
+                u = next;
+            }
+            if (!found)
+                return {std::nullopt, "no mixture reached pCa " + Plain(target, 3) + " within " +
+                                          Plain(kLadderPCaTolerance, 4)};
+            point.fractionB = FromLogit(u);
+            point.record = mixture;
+        }
+        point.pCa = PCaOf(point.record);
+        // What is not species in A and B (counter-ions and salt) mixes by volume.
+        const long double g = 1 - point.fractionB;
+        point.ionicStrength = a.IonicStrength + IonicStrengthOfSpecies(point.record) -
+                              (g * speciesOfA + point.fractionB * speciesOfB);
+        point.volumeBUl = point.fractionB * volumeMl * 1000;
+        point.volumeAUl = volumeMl * 1000 - point.volumeBUl;
+        ladder.points.push_back(point);
+    }
+    outcome.ladder = std::move(ladder);
+    return outcome;
+}
+
+} // namespace molvex

@@ -1,0 +1,56 @@
+#pragma once
+// A pCa ladder made by mixing two solutions: a relaxing solution A and an activating
+// solution B of one pH and ionic strength, mixed by volume so that each mixture reaches a
+// target pCa.
+
+#include "base/SolutionRecord.h"
+#include "chem/ConstantTable.h"
+#include "chem/Numeric.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvex {
+
+// How close a mixture's pCa comes to its target.
+inline constexpr long double kLadderPCaTolerance = 0.0005L;
+
+struct MixingPoint {
+    long double targetPCa = 0;
+    long double fractionB = 0; // volume of B over the final volume
+    long double volumeAUl = 0;
+    long double volumeBUl = 0;
+    long double pCa = 0; // reached, -log10 of the mixture's free Ca++
+    // The mixture's ionic strength when A and B were each made up to their IO with salt:
+    // their counter-ions and salt mix by volume, the species re-equilibrate.
+    long double ionicStrength = 0;
+    SolutionRecord record; // the mixture's completed mode-1 record
+};
+
+struct MixingLadder {
+    long double volumeMl = 0;
+    long double pCaOfA = 0; // infinite when A holds no Ca
+    long double pCaOfB = 0;
+    std::vector<MixingPoint> points;
+};
+
+struct MixingOutcome {
+    std::optional<MixingLadder> ladder;
+    std::string refusal; // when there is no ladder: names the target or the difference
+};
+
+// The totals of A and B weighted by volume: (1 - f) A + f B, at A's ionic strength and pH.
+// The record holds inputs only.
+SolutionRecord MixtureInputs(const SolutionRecord& a, const SolutionRecord& b,
+                             long double fractionB);
+
+// Mixtures of A and B for every target pCa, in the order given, each calculated in mode 1
+// with the binding constants of `constants` (as a session holds them). Refused: A and B of another
+// pH or ionic strength, a target outside the pCa range of the mixtures (the message gives
+// that range), a mixture whose calculation fails.
+MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
+                        const std::vector<long double>& targets, long double volumeMl,
+                        const ConstantTable& constants, const Convergence& convergence);
+
+} // namespace molvex

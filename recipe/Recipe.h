@@ -1,0 +1,69 @@
+#pragma once
+// A recipe for one solution: the volume of each stock that meets every total of a
+// completed calculation, the ionic-strength salt that brings the mixture to the ionic
+// strength of the IO field, and the water that fills up to the final volume.
+
+#include "base/SolutionRecord.h"
+#include "recipe/Stock.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvex {
+
+struct RecipeOptions {
+    // Below this a pipette does not deliver reliably, uL.
+    long double minPipetteUl = 0.5L;
+};
+
+struct RecipeItem {
+    std::size_t stock = 0; // index in the library
+    long double volumeUl = 0;
+    long double umol = 0; // of the stock's amount entry (AmountEntry), purity included
+};
+
+struct RecipeIonicStrength {
+    long double beforeSaltM = 0;     // every ion as mixed, water to the final volume
+    std::optional<std::size_t> salt; // the ionic-strength salt, when the library marks one
+    long double saltUl = 0;
+    long double afterSaltM = 0;
+    long double targetM = 0; // the IO field
+};
+
+// A warning about one row of the recipe (stock empty for the whole recipe).
+struct RecipeWarning {
+    std::string stock;
+    std::string message;
+};
+
+struct Recipe {
+    long double volumeMl = 0;
+    std::vector<RecipeItem> items; // in library order
+    long double waterUl = 0;
+    RecipeIonicStrength ionicStrength;
+    std::vector<RecipeWarning> warnings;
+};
+
+// Why no recipe exists: the component (or "ionic strength", "volume") and the stock that
+// the problem concerns, and a sentence that says both.
+struct RecipeRefusal {
+    std::string component;
+    std::string stock;
+    std::string message;
+};
+
+struct RecipeOutcome {
+    std::optional<Recipe> recipe;
+    std::optional<RecipeRefusal> refusal;
+};
+
+// The recipe for `volumeMl` of the solution of a completed record. The fewest stocks that
+// meet every total with volumes not below 0 are used; among as few, those listed first.
+RecipeOutcome MakeRecipe(const SolutionRecord& record, const StockLibrary& library,
+                         long double volumeMl, const RecipeOptions& options = {});
+
+// The totals of the record in mol/l, in component order.
+std::array<long double, kComponents> ComponentTotals(const SolutionRecord& record);
+
+} // namespace molvex

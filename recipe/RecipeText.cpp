@@ -1,0 +1,172 @@
+#include "recipe/RecipeText.h"
+
+#include "format/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace molvex {
+
+namespace {
+
+constexpr int kNumberWidth = 13;
+
+std::string Plain(long double x, int decimals) {
+    if (x == 0)
+        return "0";
+    if (std::isinf(x))
+        return "infinity";
+    std::string text = FormatReal(x, 0, decimals);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+std::string Padded(const std::string& s, std::size_t width) {
+    return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+std::string Concentration(long double molar) {
+    std::string text = FormatConcentration(molar);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+std::size_t NameWidth(const StockLibrary& library) {
+    std::size_t width = 8;
+    for (const Stock& s : library.stocks)
+        width = std::max(width, s.name.size() + 2);
+    return width;
+}
+
+std::vector<std::string> IonicStrengthLines(const Recipe& recipe, const StockLibrary& library) {
+    const RecipeIonicStrength& io = recipe.ionicStrength;
+    std::vector<std::string> lines;
+    lines.push_back("Ionic strength as mixed  = " + Concentration(io.beforeSaltM) +
+                    " (every ion, counter-ions included)");
+    if (io.salt)
+        lines.push_back("Ionic strength with salt = " + Concentration(io.afterSaltM) + " (" +
+                        Plain(io.saltUl, 3) + " uL " + library.stocks[*io.salt].name + ", to the " +
+                        Plain(io.targetM, 3) + " M of IO)");
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& library,
+                                     bool checkboxes) {
+    const std::size_t width = NameWidth(library);
+    const std::string box = checkboxes ? "[ ] " : "";
+    const std::string indent(box.size(), ' ');
+    std::vector<std::string> lines;
+    lines.push_back("Recipe for " + Plain(recipe.volumeMl, 3) + " ml");
+    lines.push_back(indent + Padded("stock", width) + PadToWidth("volume (uL)", kNumberWidth) +
+                    PadToWidth("amount (umol)", kNumberWidth + 2));
+    for (const RecipeItem& item : recipe.items)
+        lines.push_back(box + Padded(library.stocks[item.stock].name, width) +
+                        FormatReal(item.volumeUl, kNumberWidth, 3) +
+                        FormatReal(item.umol, kNumberWidth + 2, 3));
+    const RecipeIonicStrength& io = recipe.ionicStrength;
+    if (io.salt) {
+        const Stock& salt = library.stocks[*io.salt];
+        const auto* entry = AmountEntry(salt);
+        const long double umol = entry ? entry->second * salt.purity * io.saltUl / 1000 : 0;
+        lines.push_back(box + Padded(salt.name, width) + FormatReal(io.saltUl, kNumberWidth, 3) +
+                        FormatReal(umol, kNumberWidth + 2, 3));
+    }
+    lines.push_back(box + Padded("water", width) + FormatReal(recipe.waterUl, kNumberWidth, 3));
+    for (const std::string& line : IonicStrengthLines(recipe, library))
+        lines.push_back(line);
+    for (const RecipeWarning& w : recipe.warnings)
+        lines.push_back("warning: " + w.message);
+    return lines;
+}
+
+std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
+                                           const std::vector<std::string>& headings,
+                                           const StockLibrary& library, bool checkboxes) {
+    const std::size_t width = NameWidth(library);
+    const std::string box = checkboxes ? "[ ] " : "";
+    const std::string indent(box.size(), ' ');
+    std::vector<std::string> lines;
+    if (recipes.empty())
+        return lines;
+    lines.push_back("Recipes for " + Plain(recipes.front().volumeMl, 3) + " ml, volumes in uL");
+    std::string head = indent + Padded("stock", width);
+    for (const std::string& h : headings)
+        head += PadToWidth(h, kNumberWidth);
+    lines.push_back(head);
+    // Every stock that any of the recipes uses, in library order.
+    for (std::size_t s = 0; s < library.stocks.size(); ++s) {
+        bool used = false;
+        std::string row = box + Padded(library.stocks[s].name, width);
+        for (const Recipe& r : recipes) {
+            long double v = 0;
+            for (const RecipeItem& item : r.items)
+                if (item.stock == s)
+                    v = item.volumeUl;
+            if (r.ionicStrength.salt == s)
+                v = r.ionicStrength.saltUl;
+            used = used || v > 0;
+            row += FormatReal(v, kNumberWidth, 3);
+        }
+        if (used)
+            lines.push_back(row);
+    }
+    std::string water = box + Padded("water", width);
+    std::string before = indent + Padded("I mixed", width);
+    std::string after = indent + Padded("I salt", width);
+    for (const Recipe& r : recipes) {
+        water += FormatReal(r.waterUl, kNumberWidth, 3);
+        before += PadToWidth(Concentration(r.ionicStrength.beforeSaltM), kNumberWidth);
+        after += PadToWidth(Concentration(r.ionicStrength.afterSaltM), kNumberWidth);
+    }
+    lines.push_back(water);
+    lines.push_back(before);
+    lines.push_back(after);
+    lines.push_back("I mixed: every ion counted, counter-ions included; I salt: with the "
+                    "ionic-strength salt");
+    for (std::size_t i = 0; i < recipes.size(); ++i)
+        for (const RecipeWarning& w : recipes[i].warnings)
+            lines.push_back("warning (" + headings[i] + "): " + w.message);
+    return lines;
+}
+
+std::vector<std::string> LadderLines(const MixingLadder& ladder, bool checkboxes) {
+    const std::string box = checkboxes ? "[ ] " : "";
+    const std::string indent(box.size(), ' ');
+    std::vector<std::string> lines;
+    lines.push_back("pCa ladder, " + Plain(ladder.volumeMl, 3) + " ml of each mixture of A (pCa " +
+                    Plain(ladder.pCaOfA, 3) + ") and B (pCa " + Plain(ladder.pCaOfB, 3) + ")");
+    lines.push_back(indent + PadToWidth("pCa", 8) + PadToWidth("fraction B", 12) +
+                    PadToWidth("A (uL)", 12) + PadToWidth("B (uL)", 12) +
+                    PadToWidth("free Mg++", 12) + PadToWidth("MgATP", 12) + PadToWidth("I", 12));
+    for (const MixingPoint& p : ladder.points)
+        lines.push_back(box + FormatReal(p.pCa, 8, 3) + FormatReal(p.fractionB, 12, 5) +
+                        FormatReal(p.volumeAUl, 12, 3) + FormatReal(p.volumeBUl, 12, 3) +
+                        PadToWidth(Concentration(p.record.FreeMg), 12) +
+                        PadToWidth(Concentration(p.record.MgATP), 12) +
+                        PadToWidth(Concentration(p.ionicStrength), 12));
+    lines.push_back("I: with A and B each made up to their IO with salt, the species of the "
+                    "mixture recounted");
+    return lines;
+}
+
+std::vector<std::string> SolidLines(const StockLibrary& library, long double volumeMl) {
+    std::vector<std::string> lines;
+    for (const Stock& s : library.stocks) {
+        const auto mass = SolidMassG(s, volumeMl);
+        if (!mass)
+            continue;
+        std::string line = s.name + ": weigh " + Plain(*mass, 4) + " g " +
+                           (s.formula.empty() ? s.solid : s.formula) + " (" +
+                           Plain(*s.molarMassGPerMol, 3) + " g/mol)";
+        if (s.purity != 1)
+            line += ", which holds " + Plain(s.purity * 100, 1) + " % of the label";
+        lines.push_back(line);
+        if (!s.formula.empty() && !s.solid.empty())
+            lines.push_back("    " + s.solid);
+    }
+    return lines;
+}
+
+} // namespace molvex

@@ -1,0 +1,193 @@
+// molvex-cli --recipe and --mix as a person runs them: the table, the JSON, and each
+// refusal as one line with exit code 2.
+
+#include "cli/CliRun.h"
+#include "recipe/StocksFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace molvex {
+namespace {
+
+struct CliOutput {
+    int code;
+    std::string out, err;
+};
+
+CliOutput RunIt(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string TempFile(const std::string& name, const std::string& text) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string DefaultStocksFile() {
+    return TempFile("molvex-cli-stocks.json", DefaultStocksText());
+}
+
+TEST(RecipeCli, PrintsTheTableWaterAndIonicStrengthLines) {
+    const CliOutput run = RunIt({"--recipe", DefaultStocksFile(), "--volume", "10"});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "Recipe for 10.000 ml\n"
+                       "stock               volume (uL)  amount (umol)\n"
+                       "CaCl2 100 mM             50.000          5.000\n"
+                       "MgCl2 1 M                22.000         22.000\n"
+                       "K2EGTA 100 mM           200.000         20.000\n"
+                       "Na2ATP 100 mM            22.000          2.200\n"
+                       "KCl 3 M                 626.101       1878.302\n"
+                       "water                  9079.899\n"
+                       "Ionic strength as mixed  = 12.170 mM (every ion, counter-ions included)\n"
+                       "Ionic strength with salt = 200.000 mM (626.101 uL KCl 3 M, to the "
+                       "0.200 M of IO)\n");
+}
+
+TEST(RecipeCli, JsonGivesItemsWaterIonicStrengthAndWarnings) {
+    const CliOutput run = RunIt(
+        {"--mode", "3", "PC=6", "--recipe", DefaultStocksFile(), "--volume", "0.1", "--json"});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["volume_ml"], 0.1);
+    ASSERT_EQ(doc["items"].size(), 4u);
+    EXPECT_EQ(doc["items"][2]["stock"], "K2EGTA 100 mM");
+    EXPECT_DOUBLE_EQ(doc["items"][2]["volume_ul"].get<double>(), 2); // 2 mM of 100 mM
+    EXPECT_DOUBLE_EQ(doc["items"][2]["umol"].get<double>(), 0.2);
+    EXPECT_EQ(doc["ionic_strength"]["salt"], "KCl 3 M");
+    EXPECT_DOUBLE_EQ(doc["ionic_strength"]["after_salt_M"].get<double>(), 0.2);
+    double sum = doc["water_ul"].get<double>() + doc["ionic_strength"]["salt_ul"].get<double>();
+    for (const auto& item : doc["items"])
+        sum += item["volume_ul"].get<double>();
+    EXPECT_NEAR(sum, 100, 1e-9);
+    // 0.1 ml takes 0.12 uL of 1 M MgCl2 (1.2 mM found) and 0.25 uL of 100 mM Na2ATP.
+    ASSERT_EQ(doc["warnings"].size(), 2u);
+    EXPECT_EQ(doc["warnings"][0].get<std::string>().rfind("MgCl2 1 M: 0.120 uL is below", 0), 0u);
+}
+
+struct CliRefusal {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+class RecipeCliRefusal : public ::testing::TestWithParam<CliRefusal> {};
+
+TEST_P(RecipeCliRefusal, ExitsTwoWithOneLine) {
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args)
+        if (a == "STOCKS")
+            a = DefaultStocksFile();
+    const CliOutput run = RunIt(args);
+    EXPECT_EQ(run.code, kExitBadInput);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecipeCliRefusal,
+    ::testing::Values(
+        CliRefusal{"NoStockForADP",
+                   {"TD=1", "--recipe", "STOCKS", "--volume", "10"},
+                   "molvex-cli: no recipe: ADP: no stock carries ADP (total ADP 1.0000 mM); add "
+                   "one to the stocks\n"},
+        CliRefusal{"IonicStrengthAboveIO",
+                   {"IO=0.01", "--recipe", "STOCKS", "--volume", "10"},
+                   "molvex-cli: no recipe: ionic strength: as mixed, before any salt, it is "
+                   "0.0108 M, above the 0.0100 M typed in IO; stock 'MgCl2 1 M' brings the most "
+                   "counter-ions\n"},
+        CliRefusal{"NoVolume",
+                   {"--recipe", "STOCKS"},
+                   "molvex-cli: --volume must be a final volume in ml greater than 0\n"},
+        CliRefusal{"StocksFileMissing",
+                   {"--recipe", "no-such-stocks.json", "--volume", "1"},
+                   "molvex-cli: no-such-stocks.json: cannot be opened for reading\n"},
+        CliRefusal{"RejectedField",
+                   {"TM=x", "--recipe", "STOCKS", "--volume", "1"},
+                   "molvex-cli: cannot read TM=\"x\": give mM, or p and the negative log10 of "
+                   "the molar concentration\n"},
+        CliRefusal{"MixWithFields",
+                   {"--mix", "a.molvex", "b.molvex", "--volume", "1", "TC=1"},
+                   "molvex-cli: --mix takes its two solutions from the files: give no CODE=TEXT, "
+                   "--open or --recipe with it\n"},
+        CliRefusal{"MixWithoutTarget",
+                   {"--mix", "a.molvex", "b.molvex", "--volume", "1"},
+                   "molvex-cli: --mix needs --target PC=FROM:TO:STEP\n"},
+        CliRefusal{"MixTargetOfAnotherField",
+                   {"--mix", "a.molvex", "b.molvex", "--volume", "1", "--target", "FM=1:2:1"},
+                   "molvex-cli: --target: the targets must be PC=FROM:TO:STEP or PC=T1,T2,..., got "
+                   "\"FM=1:2:1\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string SolutionFile(const std::string& name, const std::string& tc) {
+    return TempFile(name, R"({"format": "molvex-solution", "version": 1, "title": "", "notes": "",
+        "mode": 1, "fields": {"IO": "0.15", "PH": "7.0", "TM": "5.5", "TC": ")" +
+                              tc +
+                              R"(", "EG": "10", "TT": "5", "ED": "0", "TD": "0", "TP": "0"}})");
+}
+
+TEST(RecipeCli, AnOpenedSolutionAndASeriesGiveTheirRecipes) {
+    const std::string relaxing = SolutionFile("molvex-recipe-open.molvex", "0");
+    const CliOutput opened =
+        RunIt({"--open", relaxing, "--recipe", DefaultStocksFile(), "--volume", "10", "--json"});
+    ASSERT_EQ(opened.code, kExitOk) << opened.err;
+    const auto one = nlohmann::json::parse(opened.out);
+    EXPECT_EQ(one["items"][1]["stock"], "K2EGTA 100 mM");
+    EXPECT_DOUBLE_EQ(one["items"][1]["volume_ul"].get<double>(), 1000); // 10 mM of 100 mM
+
+    // Mode 3 at three pCa values: a recipe per point, one column each.
+    const CliOutput table = RunIt(
+        {"--mode", "3", "--vary", "PC=8:7:0.5", "--recipe", DefaultStocksFile(), "--volume", "10"});
+    ASSERT_EQ(table.code, kExitOk) << table.err;
+    EXPECT_NE(table.out.find("stock                      PC=8       PC=7.5         PC=7\n"),
+              std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("K2EGTA 100 mM           200.000      200.000      200.000\n"),
+              std::string::npos)
+        << table.out;
+    const CliOutput json = RunIt({"--mode", "3", "--vary", "PC=8:7:0.5", "--recipe",
+                                  DefaultStocksFile(), "--volume", "10", "--json"});
+    ASSERT_EQ(json.code, kExitOk) << json.err;
+    const auto points = nlohmann::json::parse(json.out);
+    ASSERT_EQ(points.size(), 3u);
+    // More Ca at each lower pCa.
+    EXPECT_LT(points[0]["items"][0]["volume_ul"].get<double>(),
+              points[2]["items"][0]["volume_ul"].get<double>());
+
+    const CliOutput refused =
+        RunIt({"--vary", "TD=0:1:1", "--recipe", DefaultStocksFile(), "--volume", "10"});
+    EXPECT_EQ(refused.code, kExitBadInput);
+    EXPECT_EQ(refused.err, "molvex-cli: point TD=1: no recipe: ADP: no stock carries ADP (total "
+                           "ADP 1.0000 mM); add one to the stocks\n");
+}
+
+TEST(MixCli, JsonGivesEveryPointWithTheMixtureRecord) {
+    const std::string a = SolutionFile("molvex-relaxing.molvex", "0");
+    const std::string b = SolutionFile("molvex-activating.molvex", "10");
+    const CliOutput run =
+        RunIt({"--mix", a, b, "--target", "PC=7:6:0.5", "--volume", "1", "--json"});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    ASSERT_EQ(doc["points"].size(), 3u);
+    for (const auto& p : doc["points"]) {
+        EXPECT_NEAR(-std::log10(p["record"]["FreeCa"].get<double>()), p["target_pca"].get<double>(),
+                    0.0005);
+        EXPECT_NEAR(p["volume_a_ul"].get<double>() + p["volume_b_ul"].get<double>(), 1000, 1e-9);
+        EXPECT_DOUBLE_EQ(p["record"]["TotalCa"].get<double>(),
+                         p["fraction_b"].get<double>() * 0.01);
+    }
+    const CliOutput out = RunIt({"--mix", a, b, "--target", "PC=4", "--volume", "1"});
+    EXPECT_EQ(out.code, kExitBadInput);
+    EXPECT_EQ(out.err, "molvex-cli: no ladder: target pCa 4.000 is outside what A and B reach: "
+                       "pCa 4.489 to infinity (A infinity, B 4.489)\n");
+}
+
+} // namespace
+} // namespace molvex

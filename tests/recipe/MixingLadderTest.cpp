@@ -1,0 +1,123 @@
+// pCa ladders: every mixture reaches its target, checked by a mode-1 calculation of the
+// mixture typed into the panel; targets out of reach are refused with the reachable range.
+
+#include "recipe/MixingLadder.h"
+
+#include "tests/recipe/RecipeFixture.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace molvex {
+namespace {
+
+using test::Solved;
+
+// A concentration in mol/l as a field text in mM with every digit a long double holds.
+std::string MillimolarText(long double molar) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21Lg", molar * 1000);
+    return text;
+}
+
+ConstantTable Constants() {
+    ConstantTable table;
+    LoadDefaultConstants(table);
+    return table;
+}
+
+// Relaxing and activating solutions as labs make them: 10 mM EGTA, 5 mM ATP, about 1 mM
+// free Mg, no Ca in A and 10 mM Ca in B.
+SolutionRecord Relaxing() {
+    return Solved(1, {{Field::IO, "0.15"},
+                      {Field::PH, "7.0"},
+                      {Field::TM, "5.5"},
+                      {Field::TC, "0"},
+                      {Field::EG, "10"},
+                      {Field::TT, "5"}});
+}
+
+SolutionRecord Activating() {
+    return Solved(1, {{Field::IO, "0.15"},
+                      {Field::PH, "7.0"},
+                      {Field::TM, "5.3"},
+                      {Field::TC, "10"},
+                      {Field::EG, "10"},
+                      {Field::TT, "5"}});
+}
+
+TEST(MixingLadder, EveryMixtureReachesItsTargetByAModeOneCalculationOfItsTotals) {
+    const std::vector<long double> targets = {9, 8, 7, 6.5, 6, 5.5, 5};
+    const MixingOutcome outcome =
+        MixLadder(Relaxing(), Activating(), targets, 2, Constants(), InitConvergence());
+    ASSERT_TRUE(outcome.ladder) << outcome.refusal;
+    ASSERT_EQ(outcome.ladder->points.size(), targets.size());
+    long double lastFraction = 0;
+    for (const MixingPoint& p : outcome.ladder->points) {
+        const SolutionRecord& m = p.record;
+        const SolutionRecord check = Solved(1, {{Field::IO, "0.15"},
+                                                {Field::PH, "7.0"},
+                                                {Field::TM, MillimolarText(m.TotalMg)},
+                                                {Field::TC, MillimolarText(m.TotalCa)},
+                                                {Field::EG, MillimolarText(m.TotalEGTA)},
+                                                {Field::TT, MillimolarText(m.TotalATP)},
+                                                {Field::ED, "0"},
+                                                {Field::TD, "0"},
+                                                {Field::TP, "0"}});
+        EXPECT_NEAR(static_cast<double>(-std::log10(check.FreeCa)),
+                    static_cast<double>(p.targetPCa), static_cast<double>(kLadderPCaTolerance))
+            << "pCa " << static_cast<double>(p.targetPCa);
+        EXPECT_NEAR(static_cast<double>(m.TotalCa), static_cast<double>(p.fractionB * 0.01L),
+                    1e-15);
+        EXPECT_NEAR(static_cast<double>(p.volumeAUl + p.volumeBUl), 2000, 1e-9);
+        EXPECT_GT(p.fractionB, lastFraction); // more B for each lower pCa
+        lastFraction = p.fractionB;
+    }
+}
+
+TEST(MixingLadder, TargetsAtTheEndsTakeASolutionAlone) {
+    const SolutionRecord b = Activating();
+    const MixingOutcome outcome =
+        MixLadder(Relaxing(), b, {-std::log10(static_cast<long double>(b.FreeCa))}, 1, Constants(),
+                  InitConvergence());
+    ASSERT_TRUE(outcome.ladder) << outcome.refusal;
+    EXPECT_EQ(outcome.ladder->points[0].fractionB, 1);
+    EXPECT_EQ(outcome.ladder->points[0].volumeAUl, 0);
+}
+
+struct LadderRefusal {
+    const char* name;
+    SolutionRecord a, b;
+    long double target;
+    std::string message;
+};
+
+class MixingLadderRefusal : public ::testing::TestWithParam<LadderRefusal> {};
+
+TEST_P(MixingLadderRefusal, SaysWhy) {
+    const MixingOutcome outcome = MixLadder(GetParam().a, GetParam().b, {GetParam().target}, 1,
+                                            Constants(), InitConvergence());
+    EXPECT_FALSE(outcome.ladder);
+    EXPECT_EQ(outcome.refusal, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixingLadderRefusal,
+    ::testing::Values(
+        LadderRefusal{"BelowWhatBReaches", Relaxing(), Activating(), 4,
+                      "target pCa 4.000 is outside what A and B reach: pCa 4.501 to infinity "
+                      "(A infinity, B 4.501)"},
+        LadderRefusal{"BothWithCa", Solved(1, {{Field::TC, "0.5"}}), Solved(1, {{Field::TC, "1"}}),
+                      9.5,
+                      "target pCa 9.500 is outside what A and B reach: pCa 8.195 to 8.706 "
+                      "(A 8.706, B 8.195)"},
+        LadderRefusal{"OtherPH", Relaxing(), Solved(1, {{Field::PH, "7.2"}}), 6,
+                      "A and B differ in pH (7.00 and 7.20): mix solutions of one pH"},
+        LadderRefusal{"OtherIonicStrength", Relaxing(),
+                      Solved(1, {{Field::PH, "7.0"}, {Field::IO, "0.1"}}), 6,
+                      "A and B differ in ionic strength (0.150 and 0.100 M): mix solutions of "
+                      "one ionic strength"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace molvex

@@ -1,0 +1,221 @@
+// The Recipe window: opened from the main window, the recipe of the calculated solution
+// with its warnings beside their rows, stocks edited, loaded and saved, a ladder, and the
+// printed sheets read back from PDF with pdftotext.
+
+#include "UiFixture.h"
+
+#include "recipe/StocksFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace molvex::test {
+namespace {
+
+class RecipeWindowTest : public ProgramFixture {
+  protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        w.Recipe->SetNotifier([this](QWidget*, const QString& text) { messages << text; });
+        w.Recipe->SetSheetDate(QStringLiteral("2026-12-22"));
+    }
+
+    RecipeWindow& R() { return *w.Recipe; }
+
+    void OpenFromMainWindow() {
+        for (QAction* action : w.Form1->menuBar()->actions())
+            if (action->text() == QStringLiteral("Reci&pe"))
+                action->trigger();
+        ASSERT_TRUE(R().isVisible());
+    }
+
+    QString Cell(QTableWidget* table, int row, int column) const {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    int RowOf(QTableWidget* table, const QString& name) const {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (Cell(table, r, 0) == name)
+                return r;
+        return -1;
+    }
+
+    // The printed text as pdftotext reads it, runs of blanks squeezed to one.
+    QString Printed(const std::function<bool(QPrinter&)>& print) {
+        const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        if (!print(printer))
+            return QStringLiteral("printing failed");
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+        if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
+            return QStringLiteral("pdftotext failed");
+        return QString::fromUtf8(pdftotext.readAllStandardOutput())
+            .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    }
+
+    static bool HavePdfToText() {
+        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    }
+
+    QString WriteFile(const QString& name, const std::string& text) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(RecipeWindowTest, MakesTheRecipeOfTheCalculatedSolutionWithWarningsBesideTheirRows) {
+    OpenFromMainWindow();
+    R().MakeRecipeClick();
+    EXPECT_EQ(R().RecipeTable->rowCount(), 0);
+    EXPECT_EQ(R().MessageLabel->text(), "Calculate the solution in the main window first.");
+
+    PressF9();
+    R().VolumeEdit->setText(QStringLiteral("0.1"));
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe());
+    // 2 mM EGTA of a 100 mM stock in 0.1 ml; 2.2 mM Mg of 1 M is 0.22 uL, below 0.5 uL.
+    const int egta = RowOf(R().RecipeTable, QStringLiteral("K2EGTA 100 mM"));
+    const int mg = RowOf(R().RecipeTable, QStringLiteral("MgCl2 1 M"));
+    ASSERT_GE(egta, 0);
+    ASSERT_GE(mg, 0);
+    EXPECT_EQ(Cell(R().RecipeTable, egta, 1), "2.000");
+    EXPECT_EQ(Cell(R().RecipeTable, egta, 3), "");
+    EXPECT_EQ(Cell(R().RecipeTable, mg, 1), "0.220");
+    EXPECT_TRUE(Cell(R().RecipeTable, mg, 3).startsWith("0.220 uL is below what a pipette"))
+        << Cell(R().RecipeTable, mg, 3).toStdString();
+    EXPECT_EQ(Cell(R().RecipeTable, R().RecipeTable->rowCount() - 1, 0), "water");
+    EXPECT_TRUE(R().IonicLabel->text().contains("Ionic strength with salt: 200.000 mM"));
+}
+
+TEST_F(RecipeWindowTest, AnEditedStockIsUsedAndABadCellIsRefusedNamingItsRow) {
+    PressF9();
+    OpenFromMainWindow();
+    const int egta = RowOf(R().StocksTable, QStringLiteral("K2EGTA 100 mM"));
+    R().StocksTable->item(egta, 2)->setText(QStringLiteral("0.5")); // purity
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe());
+    const int row = RowOf(R().RecipeTable, QStringLiteral("K2EGTA 100 mM"));
+    EXPECT_EQ(Cell(R().RecipeTable, row, 1), "400.000"); // 2 mM of 50 mM in 10 ml
+
+    R().StocksTable->item(egta, 2)->setText(QStringLiteral("half"));
+    R().MakeRecipeClick();
+    EXPECT_FALSE(R().CurrentRecipe());
+    EXPECT_EQ(
+        R().MessageLabel->text(),
+        QStringLiteral("the stocks table: row %1 purity \"half\" is not a number").arg(egta + 1));
+}
+
+TEST_F(RecipeWindowTest, StocksSaveAndLoadBackAndABadFileChangesNothing) {
+    const QString saved = folder.filePath(QStringLiteral("lab.json"));
+    R().StocksTable->item(0, 0)->setText(QStringLiteral("CaCl2 0.1 M, titrated"));
+    ASSERT_TRUE(R().SaveStocks(saved));
+    R().DefaultStocksClick();
+    ASSERT_TRUE(R().LoadStocks(saved));
+    EXPECT_EQ(Cell(R().StocksTable, 0, 0), "CaCl2 0.1 M, titrated");
+
+    const QString bad = WriteFile(QStringLiteral("bad.json"), R"({"format": "molvex-stocks"})");
+    EXPECT_FALSE(R().LoadStocks(bad));
+    EXPECT_EQ(R().MessageLabel->text(), bad + ": \"version\" must be a whole number");
+    EXPECT_EQ(Cell(R().StocksTable, 0, 0), "CaCl2 0.1 M, titrated");
+}
+
+TEST_F(RecipeWindowTest, TheRecipeSheetPrintsTitleDateInputsCheckboxesAndIonicStrength) {
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    PressF9();
+    OpenFromMainWindow();
+    R().MakeRecipeClick();
+    const QString text = Printed([this](QPrinter& p) { return R().PrintRecipeTo(p); });
+    for (const char* expected :
+         {"MOLVEX recipe\n", "2026-12-22\n", "Mode 1: All concentration are given.\n",
+          "EGTA = 2.000 (mM)\n", "[ ] K2EGTA 100 mM 200.000 20.000\n",
+          "[ ] KCl 3 M 626.101 1878.302\n", "[ ] water 9079.899\n",
+          "Ionic strength as mixed = 12.170 mM", "Ionic strength with salt = 200.000 mM",
+          "KCl 3 M: weigh 2.2364 g KCl (74.548 g/mol)\n potassium chloride\n"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                                  << text.toStdString();
+}
+
+TEST_F(RecipeWindowTest, ALadderShowsAndPrintsOneColumnPerMixture) {
+    const QString b = WriteFile(
+        QStringLiteral("activating.molvex"),
+        R"({"format": "molvex-solution", "version": 1, "title": "", "notes": "", "mode": 1,
+            "fields": {"IO": "0.2", "PH": "8.00", "TM": "2.2", "TC": "2", "EG": "2",
+                       "TT": "0.22", "ED": "0", "TD": "0", "TP": "0"}})");
+    Type("TC", QStringLiteral("0"));
+    PressF9();
+    OpenFromMainWindow();
+    R().LadderFileEdit->setText(b);
+    R().TargetsEdit->setText(QStringLiteral("8:7:0.5"));
+    R().VolumeEdit->setText(QStringLiteral("1"));
+    R().MakeLadderClick();
+    ASSERT_TRUE(R().CurrentLadder()) << R().MessageLabel->text().toStdString();
+    EXPECT_EQ(R().LadderTable->columnCount(), 4); // captions and three mixtures
+    EXPECT_EQ(Cell(R().LadderTable, 0, 3), "7.000");
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString text = Printed([this](QPrinter& p) { return R().PrintLadderTo(p); });
+    EXPECT_TRUE(text.contains("MOLVEX pCa ladder\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("pCa 8.000 7.500 7.000\n")) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[ \\] A \\(uL\\)( [0-9.]+){3}\\n"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+
+    R().TargetsEdit->setText(QStringLiteral("3"));
+    R().MakeLadderClick();
+    EXPECT_FALSE(R().CurrentLadder());
+    EXPECT_TRUE(R().MessageLabel->text().startsWith("No ladder: target pCa 3.000 is outside"));
+}
+
+TEST_F(RecipeWindowTest, TheSeriesWindowsRecipeButtonGivesAColumnPerPointAndOneSheet) {
+    ClickMode(3);
+    w.Series->ShowAndRaise();
+    w.Series->FieldBox->setCurrentText(QStringLiteral("PC"));
+    w.Series->RangeEdit->setText(QStringLiteral("8:7:0.5"));
+    ASSERT_TRUE(w.Series->Run());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w.Series->IsRunning(); }, 20000));
+    w.Series->RecipeButton->click();
+    ASSERT_TRUE(R().isVisible());
+    R().MakeRecipeClick();
+    ASSERT_EQ(R().SeriesRecipes().size(), 3u) << R().MessageLabel->text().toStdString();
+    ASSERT_EQ(R().RecipeTable->columnCount(), 4);
+    EXPECT_EQ(R().RecipeTable->horizontalHeaderItem(3)->text(), "PC=7");
+    const int egta = RowOf(R().RecipeTable, QStringLiteral("K2EGTA 100 mM"));
+    ASSERT_GE(egta, 0);
+    EXPECT_EQ(Cell(R().RecipeTable, egta, 1), "200.000");
+    EXPECT_EQ(Cell(R().RecipeTable, egta, 3), "200.000");
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString text = Printed([this](QPrinter& p) { return R().PrintRecipeTo(p); });
+    EXPECT_TRUE(text.contains("MOLVEX recipes of a series\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("stock PC=8 PC=7.5 PC=7\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[ ] K2EGTA 100 mM 200.000 200.000 200.000\n")) << text.toStdString();
+
+    // From the main window again: the recipe of its one solution.
+    OpenFromMainWindow();
+    EXPECT_TRUE(R().SeriesRecipes().empty());
+}
+
+} // namespace
+} // namespace molvex::test

@@ -1,0 +1,649 @@
+#include "ui/RecipeWindow.h"
+
+#include "recipe/LadderTargets.h"
+#include "recipe/RecipeSheet.h"
+#include "recipe/RecipeText.h"
+#include "recipe/SolutionFile.h"
+#include "recipe/StockCells.h"
+#include "recipe/StocksFile.h"
+#include "ui/Disf.h"
+#include "ui/Mainf.h"
+#include "ui/PrinterChannel.h"
+#include "ui/SeriesWindow.h"
+#include "ui/Version.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace molvex {
+
+namespace {
+
+constexpr int kSaltColumn = 4;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString ChooseFile(QWidget* parent, bool save) {
+    const QString filter = QStringLiteral("Stocks (*.json);;All files (*)");
+    return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Save stocks"), {}, filter)
+                : QFileDialog::getOpenFileName(parent, QStringLiteral("Load stocks"), {}, filter);
+}
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QTableWidget* Table(const char* name, const QStringList& headings, QWidget* parent) {
+    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setHorizontalHeaderLabels(headings);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    return table;
+}
+
+QTableWidgetItem* ReadOnlyItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+} // namespace
+
+RecipeWindow::RecipeWindow(Session& session)
+    : session_(session), library_(DefaultStocks()), printDialog_(RunPrintDialog),
+      chooseFile_(ChooseFile) {
+    setObjectName(QStringLiteral("RecipeWindow"));
+    setWindowTitle(QStringLiteral("MOLVEX(Recipe)"));
+    resize(1000, 860);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    SolutionLabel = new QLabel(central);
+    SolutionLabel->setObjectName(QStringLiteral("SolutionLabel"));
+    SolutionLabel->setWordWrap(true);
+    layout->addWidget(SolutionLabel);
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->addWidget(BuildStocks());
+    splitter->addWidget(BuildRecipe());
+    splitter->addWidget(BuildLadder());
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 4);
+    splitter->setStretchFactor(2, 2);
+    layout->addWidget(splitter, 1);
+    MessageLabel = new QLabel(central);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setWordWrap(true);
+    layout->addWidget(MessageLabel);
+    setCentralWidget(central);
+
+    PrintRecipe1 = menuBar()->addAction(QStringLiteral("&Print recipe"));
+    PrintRecipe1->setObjectName(QStringLiteral("PrintRecipe1"));
+    PrintRecipe1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    PrintLadder1 = menuBar()->addAction(QStringLiteral("Print &ladder"));
+    PrintLadder1->setObjectName(QStringLiteral("PrintLadder1"));
+    connect(PrintRecipe1, &QAction::triggered, this, [this] { PrintRecipeClick(); });
+    connect(PrintLadder1, &QAction::triggered, this, [this] { PrintLadderClick(); });
+    FillStocksTable();
+    RefreshSolution();
+}
+
+QWidget* RecipeWindow::BuildStocks() {
+    auto* group = new QGroupBox(QStringLiteral("Stocks"), this);
+    auto* layout = new QVBoxLayout(group);
+    QStringList headings;
+    for (const char* h : kStockColumnHeadings)
+        headings << QString::fromLatin1(h);
+    StocksTable = Table("StocksTable", headings, group);
+    layout->addWidget(StocksTable);
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        const char* name;
+        const char* caption;
+        void (RecipeWindow::*handler)();
+    } commands[] = {
+        {"AddStock", "&Add stock", &RecipeWindow::AddStockClick},
+        {"RemoveStock", "&Remove stock", &RecipeWindow::RemoveStockClick},
+        {"LoadStocks", "&Load...", &RecipeWindow::LoadStocksClick},
+        {"SaveStocks", "&Save...", &RecipeWindow::SaveStocksClick},
+        {"DefaultStocks", "&Defaults", &RecipeWindow::DefaultStocksClick},
+    };
+    for (const auto& c : commands) {
+        QPushButton* button = Button(c.name, c.caption, group);
+        connect(button, &QPushButton::clicked, this, [this, h = c.handler] { (this->*h)(); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return group;
+}
+
+QWidget* RecipeWindow::BuildRecipe() {
+    auto* group = new QGroupBox(QStringLiteral("Recipe"), this);
+    auto* layout = new QVBoxLayout(group);
+    auto* form = new QHBoxLayout;
+    VolumeEdit = new QLineEdit(QStringLiteral("10"), group);
+    VolumeEdit->setObjectName(QStringLiteral("VolumeEdit"));
+    PipetteEdit = new QLineEdit(QStringLiteral("0.5"), group);
+    PipetteEdit->setObjectName(QStringLiteral("PipetteEdit"));
+    MakeButton = Button("MakeButton", "&Make recipe", group);
+    form->addWidget(new QLabel(QStringLiteral("Final volume (ml)"), group));
+    form->addWidget(VolumeEdit);
+    form->addWidget(new QLabel(QStringLiteral("Warn below (uL)"), group));
+    form->addWidget(PipetteEdit);
+    form->addWidget(MakeButton);
+    form->addStretch();
+    layout->addLayout(form);
+    RecipeTable = Table("RecipeTable",
+                        {QStringLiteral("Stock"), QStringLiteral("Volume (uL)"),
+                         QStringLiteral("Amount (umol)"), QStringLiteral("Warning")},
+                        group);
+    layout->addWidget(RecipeTable);
+    IonicLabel = new QLabel(group);
+    IonicLabel->setObjectName(QStringLiteral("IonicLabel"));
+    layout->addWidget(IonicLabel);
+    connect(MakeButton, &QPushButton::clicked, this, [this] { MakeRecipeClick(); });
+    return group;
+}
+
+QWidget* RecipeWindow::BuildLadder() {
+    auto* group =
+        new QGroupBox(QStringLiteral("pCa ladder: the current solution (A) mixed with B"), this);
+    auto* layout = new QVBoxLayout(group);
+    auto* form = new QHBoxLayout;
+    LadderFileEdit = new QLineEdit(group);
+    LadderFileEdit->setObjectName(QStringLiteral("LadderFileEdit"));
+    LadderFileEdit->setPlaceholderText(QStringLiteral("solution file B (.molvex)"));
+    QPushButton* browse = Button("BrowseB", "&B...", group);
+    TargetsEdit = new QLineEdit(QStringLiteral("9:5:0.5"), group);
+    TargetsEdit->setObjectName(QStringLiteral("TargetsEdit"));
+    LadderButton = Button("LadderButton", "Make la&dder", group);
+    form->addWidget(LadderFileEdit, 1);
+    form->addWidget(browse);
+    form->addWidget(new QLabel(QStringLiteral("pCa"), group));
+    form->addWidget(TargetsEdit);
+    form->addWidget(LadderButton);
+    layout->addLayout(form);
+    LadderTable = Table("LadderTable", {}, group);
+    layout->addWidget(LadderTable);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Solution B"), {},
+                                         QStringLiteral("Solutions (*.molvex);;All files (*)"));
+        if (!path.isEmpty())
+            LadderFileEdit->setText(path);
+    });
+    connect(LadderButton, &QPushButton::clicked, this, [this] { MakeLadderClick(); });
+    return group;
+}
+
+void RecipeWindow::ShowAndRaise() {
+    seriesRecords_.clear();
+    seriesHeadings_.clear();
+    seriesRecipes_.clear();
+    RefreshSolution();
+    show();
+    raise();
+    activateWindow();
+}
+
+void RecipeWindow::ShowSeries(const std::string& varyCode, const std::vector<SeriesPoint>& points) {
+    seriesRecords_.clear();
+    seriesHeadings_.clear();
+    seriesRecipes_.clear();
+    for (const SeriesPoint& p : points)
+        if (p.result.status == PointStatus::Ok) {
+            seriesRecords_.push_back(p.result.record);
+            seriesHeadings_.push_back(varyCode + "=" + p.text);
+        }
+    recipe_.reset();
+    ShowRecipe();
+    RefreshSolution();
+    show();
+    raise();
+    activateWindow();
+}
+
+void RecipeWindow::RefreshSolution() {
+    if (!seriesRecords_.empty()) {
+        SolutionLabel->setText(
+            QStringLiteral("The series of the Series window: %1 points, %2 to %3.")
+                .arg(seriesHeadings_.size())
+                .arg(Q(seriesHeadings_.front()), Q(seriesHeadings_.back())));
+        return;
+    }
+    QStringList lines;
+    for (const std::string& line : InputLines(session_.panel))
+        lines << Q(line);
+    if (!session_.record.HasResults)
+        lines << QStringLiteral("Not calculated yet: press Calculate in the main window first.");
+    SolutionLabel->setText(lines.join(QStringLiteral("   ")));
+}
+
+void RecipeWindow::FillStocksTable() {
+    StocksTable->setRowCount(0);
+    for (const Stock& stock : library_.stocks) {
+        const StockCells c = CellsOf(stock);
+        const int row = StocksTable->rowCount();
+        StocksTable->insertRow(row);
+        const std::string texts[] = {
+            c.name,      c.contains, c.purity,  c.contaminantCaMM, "",
+            c.molarMass, c.solid,    c.formula, c.molarMassSource, c.notes};
+        for (int col = 0; col < 10; ++col) {
+            auto* item = new QTableWidgetItem(Q(texts[col]));
+            if (col == kSaltColumn) {
+                item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+                item->setCheckState(c.ionicStrengthSalt ? Qt::Checked : Qt::Unchecked);
+            }
+            StocksTable->setItem(row, col, item);
+        }
+    }
+    StocksTable->resizeColumnsToContents();
+}
+
+bool RecipeWindow::ReadStocksTable() {
+    std::vector<StockCells> rows;
+    for (int row = 0; row < StocksTable->rowCount(); ++row) {
+        auto text = [&](int col) {
+            const QTableWidgetItem* item = StocksTable->item(row, col);
+            return item ? item->text().toStdString() : std::string();
+        };
+        StockCells c;
+        c.name = text(0);
+        c.contains = text(1);
+        c.purity = text(2);
+        c.contaminantCaMM = text(3);
+        const QTableWidgetItem* salt = StocksTable->item(row, kSaltColumn);
+        c.ionicStrengthSalt = salt && salt->checkState() == Qt::Checked;
+        c.molarMass = text(5);
+        c.solid = text(6);
+        c.formula = text(7);
+        c.molarMassSource = text(8);
+        c.notes = text(9);
+        rows.push_back(std::move(c));
+    }
+    StockLibrary read;
+    if (auto error = LibraryFromCells(rows, library_.ions, read)) {
+        ShowMessage(Q(error->Describe()), true);
+        return false;
+    }
+    library_ = std::move(read);
+    return true;
+}
+
+bool RecipeWindow::ReadVolume(long double& volumeMl) {
+    bool ok = false;
+    const double volume = VolumeEdit->text().trimmed().toDouble(&ok);
+    if (!ok || !(volume > 0)) {
+        ShowMessage(
+            QStringLiteral("Final volume \"%1\": give ml, greater than 0").arg(VolumeEdit->text()),
+            true);
+        VolumeEdit->setFocus();
+        return false;
+    }
+    volumeMl = volume;
+    return true;
+}
+
+void RecipeWindow::ShowMessage(const QString& text, bool refusal) {
+    MessageLabel->setText(text);
+    MessageLabel->setStyleSheet(refusal ? QStringLiteral("color: #b00000;") : QString());
+}
+
+void RecipeWindow::MakeRecipeClick() {
+    RefreshSolution();
+    recipe_.reset();
+    ShowRecipe();
+    if (!session_.record.HasResults && seriesRecords_.empty()) {
+        ShowMessage(QStringLiteral("Calculate the solution in the main window first."), true);
+        return;
+    }
+    long double volumeMl = 0;
+    if (!ReadStocksTable() || !ReadVolume(volumeMl))
+        return;
+    bool ok = false;
+    const double pipette = PipetteEdit->text().trimmed().toDouble(&ok);
+    if (!ok || pipette < 0) {
+        ShowMessage(
+            QStringLiteral("Warn below \"%1\": give uL, 0 or more").arg(PipetteEdit->text()), true);
+        return;
+    }
+    RecipeOptions options;
+    options.minPipetteUl = pipette;
+    if (!seriesRecords_.empty()) {
+        MakeSeriesRecipes(volumeMl, options);
+        return;
+    }
+    RecipeOutcome outcome = MakeRecipe(session_.record, library_, volumeMl, options);
+    if (outcome.refusal) {
+        ShowMessage(QStringLiteral("No recipe: ") + Q(outcome.refusal->message), true);
+        return;
+    }
+    recipe_ = std::move(outcome.recipe);
+    ShowRecipe();
+    ShowMessage(recipe_->warnings.empty()
+                    ? QStringLiteral("Recipe made.")
+                    : QStringLiteral("Recipe made, with warnings beside their rows."),
+                false);
+}
+
+void RecipeWindow::MakeSeriesRecipes(long double volumeMl, const RecipeOptions& options) {
+    seriesRecipes_.clear();
+    for (std::size_t i = 0; i < seriesRecords_.size(); ++i) {
+        RecipeOutcome outcome = MakeRecipe(seriesRecords_[i], library_, volumeMl, options);
+        if (outcome.refusal) {
+            seriesRecipes_.clear();
+            ShowSeriesRecipes();
+            ShowMessage(QStringLiteral("No recipe for %1: ").arg(Q(seriesHeadings_[i])) +
+                            Q(outcome.refusal->message),
+                        true);
+            return;
+        }
+        seriesRecipes_.push_back(std::move(*outcome.recipe));
+    }
+    ShowSeriesRecipes();
+    ShowMessage(QStringLiteral("Recipes made, one column per point."), false);
+}
+
+// Rows of stocks, a column of volumes (uL) per point, the warnings below.
+void RecipeWindow::ShowSeriesRecipes() {
+    RecipeTable->clear();
+    RecipeTable->setRowCount(0);
+    IonicLabel->clear();
+    if (seriesRecipes_.empty())
+        return;
+    QStringList headings = {QStringLiteral("Stock")};
+    for (const std::string& h : seriesHeadings_)
+        headings << Q(h);
+    RecipeTable->setColumnCount(static_cast<int>(headings.size()));
+    RecipeTable->setHorizontalHeaderLabels(headings);
+    for (const LadderRow& r : SeriesRecipeRows(seriesRecipes_, library_)) {
+        const int row = RecipeTable->rowCount();
+        RecipeTable->insertRow(row);
+        RecipeTable->setItem(row, 0, ReadOnlyItem(Q(r.caption)));
+        for (std::size_t c = 0; c < r.cells.size(); ++c) {
+            auto* item = ReadOnlyItem(Q(r.cells[c]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            RecipeTable->setItem(row, static_cast<int>(c) + 1, item);
+        }
+    }
+    RecipeTable->resizeColumnsToContents();
+    QStringList warnings;
+    for (std::size_t i = 0; i < seriesRecipes_.size(); ++i)
+        for (const RecipeWarning& w : seriesRecipes_[i].warnings)
+            warnings << Q(seriesHeadings_[i] + ": " + w.message);
+    IonicLabel->setText(warnings.join(QLatin1Char('\n')));
+}
+
+void RecipeWindow::ShowRecipe() {
+    RecipeTable->clear();
+    RecipeTable->setColumnCount(4);
+    RecipeTable->setHorizontalHeaderLabels({QStringLiteral("Stock"), QStringLiteral("Volume (uL)"),
+                                            QStringLiteral("Amount (umol)"),
+                                            QStringLiteral("Warning")});
+    RecipeTable->setRowCount(0);
+    IonicLabel->clear();
+    if (!recipe_)
+        return;
+    for (const RecipeRow& r : RecipeRows(*recipe_, library_)) {
+        const int row = RecipeTable->rowCount();
+        RecipeTable->insertRow(row);
+        RecipeTable->setItem(row, 0, ReadOnlyItem(Q(r.stock)));
+        for (int col : {1, 2}) {
+            auto* item = ReadOnlyItem(Q(col == 1 ? r.volumeUl : r.umol));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            RecipeTable->setItem(row, col, item);
+        }
+        auto* warning = ReadOnlyItem(Q(r.warning));
+        warning->setForeground(QColor(0xb0, 0x00, 0x00));
+        RecipeTable->setItem(row, 3, warning);
+    }
+    RecipeTable->resizeColumnsToContents();
+    QStringList lines;
+    for (const std::string& line : IonicStrengthText(*recipe_, library_))
+        lines << Q(line);
+    for (const RecipeWarning& w : recipe_->warnings)
+        if (w.stock.empty())
+            lines << Q(w.message);
+    IonicLabel->setText(lines.join(QLatin1Char('\n')));
+}
+
+void RecipeWindow::MakeLadderClick() {
+    RefreshSolution();
+    ladder_.reset();
+    ShowLadder();
+    if (!session_.record.HasResults) {
+        ShowMessage(QStringLiteral("Calculate solution A in the main window first."), true);
+        return;
+    }
+    long double volumeMl = 0;
+    if (!ReadVolume(volumeMl))
+        return;
+    std::vector<long double> targets;
+    if (auto error =
+            ParsePCaTargets("PC=" + TargetsEdit->text().trimmed().toStdString(), targets)) {
+        ShowMessage(QStringLiteral("pCa \"%1\": give FROM:TO:STEP or a list T1,T2,...")
+                        .arg(TargetsEdit->text()),
+                    true);
+        return;
+    }
+    Session b;
+    if (auto error = CalculateSolutionFile(LadderFileEdit->text().toStdString(), b)) {
+        ShowMessage(QStringLiteral("Solution B: ") + Q(*error), true);
+        return;
+    }
+    MixingOutcome outcome = MixLadder(session_.record, b.record, targets, volumeMl, session_.table,
+                                      session_.convergence);
+    if (!outcome.ladder) {
+        ShowMessage(QStringLiteral("No ladder: ") + Q(outcome.refusal), true);
+        return;
+    }
+    ladder_ = std::move(outcome.ladder);
+    ladderFile_ = LadderFileEdit->text();
+    ShowLadder();
+    ShowMessage(QStringLiteral("Ladder made."), false);
+}
+
+void RecipeWindow::ShowLadder() {
+    LadderTable->clear();
+    LadderTable->setRowCount(0);
+    LadderTable->setColumnCount(0);
+    if (!ladder_)
+        return;
+    const std::vector<LadderRow> rows = LadderRows(*ladder_);
+    LadderTable->setColumnCount(static_cast<int>(ladder_->points.size()) + 1);
+    LadderTable->setRowCount(static_cast<int>(rows.size()));
+    LadderTable->horizontalHeader()->setVisible(false);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        LadderTable->setItem(static_cast<int>(r), 0, ReadOnlyItem(Q(rows[r].caption)));
+        for (std::size_t p = 0; p < rows[r].cells.size(); ++p) {
+            auto* item = ReadOnlyItem(Q(rows[r].cells[p]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            LadderTable->setItem(static_cast<int>(r), static_cast<int>(p) + 1, item);
+        }
+    }
+    LadderTable->resizeColumnsToContents();
+}
+
+void RecipeWindow::LoadStocksClick() {
+    const QString path = chooseFile_(this, false);
+    if (!path.isEmpty())
+        LoadStocks(path);
+}
+
+void RecipeWindow::SaveStocksClick() {
+    const QString path = chooseFile_(this, true);
+    if (!path.isEmpty())
+        SaveStocks(path);
+}
+
+bool RecipeWindow::LoadStocks(const QString& path) {
+    StockLibrary read;
+    if (auto error = ReadStocksFile(path.toStdString(), read)) {
+        ShowMessage(Q(error->Describe()), true);
+        return false;
+    }
+    library_ = std::move(read);
+    FillStocksTable();
+    ShowMessage(QStringLiteral("Stocks loaded from %1.").arg(path), false);
+    return true;
+}
+
+bool RecipeWindow::SaveStocks(const QString& path) {
+    if (!ReadStocksTable())
+        return false;
+    if (auto error = WriteStocksFile(path.toStdString(), library_)) {
+        ShowMessage(Q(error->Describe()), true);
+        return false;
+    }
+    ShowMessage(QStringLiteral("Stocks saved to %1.").arg(path), false);
+    return true;
+}
+
+void RecipeWindow::DefaultStocksClick() {
+    library_ = DefaultStocks();
+    FillStocksTable();
+}
+
+void RecipeWindow::AddStockClick() {
+    const int row = StocksTable->rowCount();
+    StocksTable->insertRow(row);
+    for (int col = 0; col < 10; ++col) {
+        auto* item = new QTableWidgetItem;
+        if (col == kSaltColumn) {
+            item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        StocksTable->setItem(row, col, item);
+    }
+    StocksTable->setCurrentCell(row, 0);
+    StocksTable->editItem(StocksTable->item(row, 0));
+}
+
+void RecipeWindow::RemoveStockClick() {
+    const int row = StocksTable->currentRow();
+    if (row >= 0)
+        StocksTable->removeRow(row);
+}
+
+QString RecipeWindow::SheetDate() const {
+    return sheetDate_.isEmpty() ? QDate::currentDate().toString(Qt::ISODate) : sheetDate_;
+}
+
+void RecipeWindow::PrintRecipeClick() {
+    if (!recipe_ && seriesRecipes_.empty()) {
+        notify_(this, QStringLiteral("Make a recipe first."));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (printDialog_(printer, this))
+        PrintRecipeTo(printer);
+}
+
+void RecipeWindow::PrintLadderClick() {
+    if (!ladder_) {
+        notify_(this, QStringLiteral("Make a ladder first."));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (printDialog_(printer, this))
+        PrintLadderTo(printer);
+}
+
+bool RecipeWindow::PrintRecipeTo(QPrinter& printer) {
+    if (!seriesRecipes_.empty())
+        return PrintLines(printer, QStringLiteral("MOLVEX recipes"),
+                          SeriesRecipeSheetLines("MOLVEX recipes of a series",
+                                                 SheetDate().toStdString(),
+                                                 InputLines(session_.panel), seriesRecipes_,
+                                                 seriesHeadings_, library_));
+    if (!recipe_)
+        return false;
+    return PrintLines(printer, QStringLiteral("MOLVEX recipe"),
+                      RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(),
+                                       InputLines(session_.panel), *recipe_, library_));
+}
+
+bool RecipeWindow::PrintLadderTo(QPrinter& printer) {
+    if (!ladder_)
+        return false;
+    return PrintLines(printer, QStringLiteral("MOLVEX pCa ladder"),
+                      LadderSheetLines("MOLVEX pCa ladder", SheetDate().toStdString(),
+                                       InputLines(session_.panel), ladderFile_.toStdString(),
+                                       *ladder_));
+}
+
+bool RecipeWindow::PrintLines(QPrinter& printer, const QString& title,
+                              const std::vector<std::string>& lines) {
+    PrinterChannel channel;
+    if (!OpenPrinterChannel(channel, printer, title)) {
+        notify_(this, QStringLiteral("The print job could not be started."));
+        return false;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(9);
+    SetPrinterFont(channel, font);
+
+    // Every page is known before the first is printed, for its "page n of m".
+    QStringList wrapped;
+    for (const std::string& line : lines)
+        wrapped << WrapLine(ExpandTabs(Q(line)), CharactersPerLine(channel));
+    const int perPage = LinesPerPage(channel);
+    const int pages = static_cast<int>((wrapped.size() + perPage - 1) / perPage);
+    PageHeader header;
+    header.left = QStringLiteral("MOLVEX %1").arg(QString::fromLatin1(ProgramVersion()));
+    header.centre = SheetDate();
+    for (int page = 0; page < pages; ++page) {
+        header.right = QStringLiteral("page %1 of %2").arg(page + 1).arg(pages);
+        if (!StartPrinterPage(channel, header)) {
+            ClosePrinterChannel(channel);
+            notify_(this, QStringLiteral("Printing stopped: the printer did not take page %1.")
+                              .arg(page + 1));
+            return false;
+        }
+        for (int k = page * perPage; k < std::min<int>((page + 1) * perPage, wrapped.size()); ++k)
+            WritePrinterLine(channel, wrapped[k]);
+    }
+    if (!ClosePrinterChannel(channel)) {
+        notify_(this, QStringLiteral("The print job could not be finished."));
+        return false;
+    }
+    return true;
+}
+
+void AddRecipeCommand(TForm1& mainWindow, RecipeWindow& recipeWindow) {
+    QAction* action = mainWindow.menuBar()->addAction(QStringLiteral("Reci&pe"));
+    action->setObjectName(QStringLiteral("Recipe1"));
+    QObject::connect(action, &QAction::triggered, &recipeWindow,
+                     [&recipeWindow] { recipeWindow.ShowAndRaise(); });
+}
+
+void AddSeriesRecipeCommand(SeriesWindow& seriesWindow, RecipeWindow& recipeWindow) {
+    QObject::connect(seriesWindow.RecipeButton, &QPushButton::clicked, &recipeWindow,
+                     [&seriesWindow, &recipeWindow] {
+                         const SavedSeries definition = seriesWindow.Definition();
+                         recipeWindow.ShowSeries(definition.vary, seriesWindow.Model->Points());
+                     });
+}
+
+} // namespace molvex

@@ -1,0 +1,125 @@
+#pragma once
+// The Recipe window: the stocks to edit, load and save, the final volume, the recipe of the
+// solution last calculated in the main window with its warnings beside their rows, a pCa
+// ladder by mixing with a solution file, and their printed sheets.
+
+#include "panel/Session.h"
+#include "recipe/MixingLadder.h"
+#include "recipe/Recipe.h"
+#include "series/Series.h"
+#include "ui/Notifier.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QTableWidget;
+
+namespace molvex {
+
+class SeriesWindow;
+class TForm1;
+
+class RecipeWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    using PrintDialogStep = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    // The file to open or save; empty when the user cancels.
+    using FileChooser = std::function<QString(QWidget* parent, bool save)>;
+
+    explicit RecipeWindow(Session& session);
+
+    // The recipe of the main window's solution.
+    void ShowAndRaise();
+    // The recipes of a series' points, one column each; failed points are left out.
+    void ShowSeries(const std::string& varyCode, const std::vector<SeriesPoint>& points);
+    // The solution's inputs and whether it has results, as the main window holds them now.
+    void RefreshSolution();
+
+    // Event handlers.
+    void MakeRecipeClick();
+    void MakeLadderClick();
+    void LoadStocksClick();
+    void SaveStocksClick();
+    void DefaultStocksClick();
+    void AddStockClick();
+    void RemoveStockClick();
+    void PrintRecipeClick();
+    void PrintLadderClick();
+
+    // False (with the reason in the message line) when the file is refused; the table stays.
+    bool LoadStocks(const QString& path);
+    bool SaveStocks(const QString& path);
+    // The sheets on a printer already set up; false when printing failed.
+    bool PrintRecipeTo(QPrinter& printer);
+    bool PrintLadderTo(QPrinter& printer);
+
+    void SetPrintDialog(PrintDialogStep step) { printDialog_ = std::move(step); }
+    void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void SetNotifier(Notifier notifier) { notify_ = std::move(notifier); }
+    // The date printed on the sheets; today when not set.
+    void SetSheetDate(QString date) { sheetDate_ = std::move(date); }
+
+    const std::optional<Recipe>& CurrentRecipe() const { return recipe_; }
+    const std::optional<MixingLadder>& CurrentLadder() const { return ladder_; }
+    const std::vector<Recipe>& SeriesRecipes() const { return seriesRecipes_; }
+    const StockLibrary& Library() const { return library_; }
+
+    QLabel* SolutionLabel = nullptr;
+    QTableWidget* StocksTable = nullptr;
+    QLineEdit* VolumeEdit = nullptr;
+    QLineEdit* PipetteEdit = nullptr;
+    QPushButton* MakeButton = nullptr;
+    QTableWidget* RecipeTable = nullptr;
+    QLabel* IonicLabel = nullptr;
+    QLabel* MessageLabel = nullptr;
+    QLineEdit* LadderFileEdit = nullptr;
+    QLineEdit* TargetsEdit = nullptr;
+    QPushButton* LadderButton = nullptr;
+    QTableWidget* LadderTable = nullptr;
+    QAction* PrintRecipe1 = nullptr;
+    QAction* PrintLadder1 = nullptr;
+
+  private:
+    QWidget* BuildStocks();
+    QWidget* BuildRecipe();
+    QWidget* BuildLadder();
+    void FillStocksTable();
+    bool ReadStocksTable();
+    bool ReadVolume(long double& volumeMl);
+    void ShowMessage(const QString& text, bool refusal);
+    void ShowRecipe();
+    void MakeSeriesRecipes(long double volumeMl, const RecipeOptions& options);
+    void ShowSeriesRecipes();
+    void ShowLadder();
+    bool PrintLines(QPrinter& printer, const QString& title, const std::vector<std::string>& lines);
+    QString SheetDate() const;
+
+    Session& session_;
+    StockLibrary library_;
+    std::optional<Recipe> recipe_;
+    // A series from the Series window: its points' records and headings, and their recipes.
+    std::vector<SolutionRecord> seriesRecords_;
+    std::vector<std::string> seriesHeadings_;
+    std::vector<Recipe> seriesRecipes_;
+    std::optional<MixingLadder> ladder_;
+    QString ladderFile_;
+    QString sheetDate_;
+    PrintDialogStep printDialog_;
+    FileChooser chooseFile_;
+    Notifier notify_ = ShowMessageBox;
+};
+
+// Adds the Recipe command to the main window's menu bar, and connects the Series window's
+// Recipe button to the recipes of its points.
+void AddRecipeCommand(TForm1& mainWindow, RecipeWindow& recipeWindow);
+void AddSeriesRecipeCommand(SeriesWindow& seriesWindow, RecipeWindow& recipeWindow);
+
+} // namespace molvex
