@@ -171,6 +171,10 @@ SolutionDocument ReadDocumentText(std::string_view text, const std::string& file
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw DocumentError(fileName, std::string("not JSON: ") + e.what());
+    } catch (const Json::exception& e) {
+        // A number beyond a double (1e400) is reported apart from the syntax errors.
+        throw DocumentError(fileName,
+                            std::string("a number the file holds cannot be read: ") + e.what());
     }
     try {
         return DocumentOf(root);

@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"VersionText", Valid("\"version\": 1", "\"version\": \"1\""), "\"version\""},
         BadFile{"NoMode", Valid("\"mode\"", "\"mood\""), "lacks \"mode\""},
         BadFile{"ModeEight", Valid("\"mode\": 3", "\"mode\": 8"), "from 1 to 7"},
+        BadFile{"NumberBeyondADouble", Valid("\"mode\": 3", "\"mode\": 1e400"), "number overflow"},
         BadFile{"NoFields", Valid("\"fields\"", "\"field\""), "lacks \"fields\""},
         BadFile{"LacksAnInput", Valid("\"PC\"", "\"TC\""), "lacks PC, an input in mode 3"},
         BadFile{"UnknownCode", Valid("\"PC\"", "\"PC\": \"9\", \"XX\""),
