@@ -53,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(e.rfind("molvex-cli: ", 0) == 0, "the error line names the program", input);
         return 0;
     }
-    Check(e.empty(), "a successful run prints no error", input);
+    // A successful run may warn, one line each, and prints nothing else on standard error.
+    for (std::size_t at = 0; at < e.size();) {
+        const std::size_t end = e.find('\n', at);
+        Check(end != std::string::npos, "every warning ends its line", input);
+        Check(e.compare(at, 21, "molvex-cli: warning: ") == 0,
+              "a successful run prints only warnings on standard error", input);
+        at = end + 1;
+    }
     Check(!o.empty(), "a successful run prints something", input);
     if (o.rfind("MOLVEX:", 0) == 0 || o.rfind("molvex-cli ", 0) == 0)
         return 0; // the help or the version
