@@ -4,6 +4,7 @@
 #include "batch/Csv.h"
 #include "batch/Parallel.h"
 #include "cli/CliRun.h"
+#include "cli/CliWarnings.h"
 #include "cli/RecordJson.h"
 #include "series/ResultTable.h"
 
@@ -24,15 +25,19 @@ constexpr std::size_t kRowsPerThread = 64;
 struct Row {
     long number = 0;
     std::vector<std::string> cells;
-    std::string line; // the output
+    std::string line;                  // the output
+    std::vector<std::string> warnings; // for standard error
 };
 
-std::string JsonLine(long row, CalculationResult result) {
+// A record beyond a double's range cannot be written: the row faults, as a single
+// --json calculation does, and has no warnings.
+std::string JsonLine(long row, CalculationResult& result) {
     if (result.status == PointStatus::Ok)
         if (const RecordField* f = BeyondJsonRange(result.record)) {
             result.status = PointStatus::Faulted;
             result.message =
                 "row " + std::to_string(row) + ": " + BeyondJsonRangeMessage(result.record, *f);
+            result.warnings.clear();
         }
     nlohmann::ordered_json json;
     json["row"] = row;
@@ -41,6 +46,7 @@ std::string JsonLine(long row, CalculationResult result) {
     json["record"] =
         result.status == PointStatus::Ok ? RecordJson(result.record) : nlohmann::ordered_json();
     json["passes"] = result.passes;
+    json["warnings"] = result.warnings;
     return json.dump() + '\n';
 }
 
@@ -76,6 +82,11 @@ class Progress {
         } else {
             std::cerr << '\r' << rows << " rows" << std::flush;
         }
+    }
+    // Leaves the line to what is written next.
+    void Clear() {
+        if (shown_)
+            std::cerr << '\r' << std::string(60, ' ') << '\r' << std::flush;
     }
     void Done() {
         if (shown_)
@@ -120,15 +131,16 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
         }
     }
     std::istream& in = standardInput ? std::cin : file;
+    const std::string name = standardInput ? "standard input" : options.file;
 
     std::vector<std::string> cells;
     BatchHeader header;
     if (!ReadCsvRecord(in, cells)) {
-        err << kProgram << ": " << options.file << ": no header\n";
+        err << kProgram << ": " << name << ": no header\n";
         return kExitBadInput;
     }
     if (auto error = ParseBatchHeader(cells, header)) {
-        err << kProgram << ": " << options.file << ": " << *error << '\n';
+        err << kProgram << ": " << name << ": " << *error << '\n';
         return kExitBadInput;
     }
 
@@ -157,12 +169,15 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
             break;
         ParallelFor(count, jobs, [&](std::size_t i) {
             Row& row = rows[i];
-            const CalculationResult result =
-                RunBatchRow(header, starts, mode, row.number, row.cells);
+            CalculationResult result = RunBatchRow(header, starts, mode, row.number, row.cells);
             row.line = json ? JsonLine(row.number, result) : CsvLine(row.number, result, columns);
+            row.warnings = std::move(result.warnings);
         });
-        for (std::size_t i = 0; i < count; ++i)
+        progress.Clear();
+        for (std::size_t i = 0; i < count; ++i) {
             out << rows[i].line;
+            PrintWarnings(err, rows[i].warnings, "row " + std::to_string(rows[i].number));
+        }
         out.flush();
         progress.Show(number);
     }

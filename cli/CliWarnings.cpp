@@ -7,4 +7,10 @@ void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings) 
         err << "molvex-cli: warning: " << w << '\n';
 }
 
+void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings,
+                   const std::string& about) {
+    for (const std::string& w : warnings)
+        err << "molvex-cli: warning: " << about << ": " << w << '\n';
+}
+
 } // namespace molvex

@@ -10,4 +10,9 @@ namespace molvex {
 
 void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings);
 
+// The same, each line naming the calculation of a series or batch it belongs to
+// ("molvex-cli: warning: PC=9.5: ...", "... row 3: ...").
+void PrintWarnings(std::ostream& err, const std::vector<std::string>& warnings,
+                   const std::string& about);
+
 } // namespace molvex

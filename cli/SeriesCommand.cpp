@@ -1,6 +1,7 @@
 #include "cli/SeriesCommand.h"
 
 #include "cli/CliRun.h"
+#include "cli/CliWarnings.h"
 #include "cli/RecordJson.h"
 #include "series/ResultTable.h"
 
@@ -12,13 +13,20 @@ namespace {
 
 constexpr const char* kProgram = "molvex-cli";
 
-nlohmann::ordered_json PointJson(const SeriesPoint& point) {
+// A record beyond a double's range cannot be written: the point faults, as a single
+// --json calculation does, and has no warnings.
+CalculationResult JsonResult(const SeriesPoint& point) {
     CalculationResult result = point.result;
     if (result.status == PointStatus::Ok)
         if (const RecordField* f = BeyondJsonRange(result.record)) {
             result.status = PointStatus::Faulted;
             result.message = BeyondJsonRangeMessage(result.record, *f);
+            result.warnings.clear();
         }
+    return result;
+}
+
+nlohmann::ordered_json PointJson(const SeriesPoint& point, const CalculationResult& result) {
     const bool ok = result.status == PointStatus::Ok;
     nlohmann::ordered_json json;
     json["text"] = point.text;
@@ -27,6 +35,7 @@ nlohmann::ordered_json PointJson(const SeriesPoint& point) {
     json["record"] = ok ? RecordJson(result.record) : nlohmann::ordered_json();
     json["passes"] = result.passes;
     json["report"] = ok ? result.report : std::vector<std::string>{};
+    json["warnings"] = result.warnings;
     return json;
 }
 
@@ -80,8 +89,11 @@ int RunSeriesCommand(const SeriesOptions& options, const SolutionTexts& solution
         doc["mode"] = solution.mode.number();
         doc["vary"] = saved.vary;
         doc["points"] = nlohmann::ordered_json::array();
-        for (const SeriesPoint& point : run.points)
-            doc["points"].push_back(PointJson(point));
+        for (const SeriesPoint& point : run.points) {
+            const CalculationResult result = JsonResult(point);
+            doc["points"].push_back(PointJson(point, result));
+            PrintWarnings(err, result.warnings, saved.vary + "=" + point.text);
+        }
         out << doc.dump(2) << '\n';
         return kExitOk;
     }
@@ -90,8 +102,10 @@ int RunSeriesCommand(const SeriesOptions& options, const SolutionTexts& solution
         ParseColumns(options.columns, columns);
     const TableFormat format = options.format == "tsv" ? TableFormat::Tsv : TableFormat::Csv;
     out << TableLine(SeriesHeader(saved.vary, columns), format);
-    for (const SeriesPoint& point : run.points)
+    for (const SeriesPoint& point : run.points) {
         out << TableLine(SeriesRowCells(point, columns), format);
+        PrintWarnings(err, point.result.warnings, saved.vary + "=" + point.text);
+    }
     return kExitOk;
 }
 

@@ -25,6 +25,13 @@ long double ColumnValue(const SolutionRecord& record, const RecordColumn& column
     return -std::log(record.*column.logOf) / kLn10;
 }
 
+std::string_view ColumnUnit(const RecordColumn& column) {
+    if (!column.member || column.member == &SolutionRecord::PH ||
+        column.member == &SolutionRecord::PCa)
+        return {};
+    return "M";
+}
+
 const std::vector<RecordColumn>& AllColumns() {
     static const std::vector<RecordColumn> columns = [] {
         std::vector<RecordColumn> all;

@@ -21,6 +21,10 @@ struct RecordColumn {
 
 long double ColumnValue(const SolutionRecord& record, const RecordColumn& column);
 
+// The unit of a column's values: "M" (mol/l) for the ionic strength and every
+// concentration, empty for the pH and the pCa and pMg columns.
+std::string_view ColumnUnit(const RecordColumn& column);
+
 std::optional<RecordColumn> ColumnFromName(std::string_view name);
 
 // Every column in record order, pCa and pMg after PCa.

@@ -1,5 +1,6 @@
 #include "series/Series.h"
 
+#include "checks/CalculateWithWarnings.h"
 #include "series/SeriesRange.h"
 
 namespace molvex {
@@ -39,7 +40,9 @@ std::optional<std::string> PlanSeries(const SolutionTexts& solution,
 
 CalculationResult CalculateResult(Session& session) {
     CalculationResult result;
-    const CalculateOutcome outcome = Calculate(session);
+    WarnedOutcome checked = CalculateWithWarnings(session);
+    const CalculateOutcome& outcome = checked.outcome;
+    result.warnings = std::move(checked.warnings);
     result.passes = outcome.solve.passes;
     switch (outcome.status) {
     case CalculateStatus::Completed:

@@ -31,6 +31,8 @@ struct CalculationResult {
     SolutionRecord record;           // when Ok
     long passes = 0;                 // the solve's passes; also when it faulted
     std::vector<std::string> report; // the report's display lines, when Ok
+    // When Ok: the plausibility warnings a single Calculate of the same texts gives.
+    std::vector<std::string> warnings;
 };
 
 struct SeriesPoint {
@@ -51,7 +53,7 @@ struct SeriesPlan {
 std::optional<std::string> PlanSeries(const SolutionTexts& solution,
                                       const SeriesDefinition& definition, SeriesPlan& plan);
 
-// Calculate on a copy of a session as it stands, the outcome as a row shows it.
+// Calculate with its warnings on a session as it stands, the outcome as a row shows it.
 CalculationResult CalculateResult(Session& session);
 
 // One point on a copy of the plan's start session. With `reuse`, the constants converted

@@ -2,6 +2,7 @@
 
 #include "ui/Disf.h"
 #include "ui/Mainf.h"
+#include "ui/PropertiesDialog.h"
 #include "ui/SeriesWindow.h"
 
 #include <QAction>
@@ -71,6 +72,8 @@ DocumentMenu::DocumentMenu(TForm1& window, SeriesWindow& series, QSettings* sett
     add(SaveAs1, "SaveAs1", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [this] { SaveAsClicked(); });
     FileMenu->addSeparator();
+    add(Properties1, "Properties1", "&Properties...", QKeySequence(),
+        [this] { PropertiesClicked(); });
     add(Series1, "Series1", "S&eries...", QKeySequence(), [this] { series_.ShowAndRaise(); });
     FileMenu->addSeparator();
     add(Quit2, "Quit2", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Quit(); });
@@ -87,6 +90,8 @@ DocumentMenu::~DocumentMenu() = default;
 SolutionDocument DocumentMenu::Current() const {
     SolutionDocument document = saved_;
     document.solution = TextsOf(window_.session().panel);
+    document.title = title_;
+    document.notes = notes_;
     document.series = series_.Definition();
     return document;
 }
@@ -143,6 +148,8 @@ void DocumentMenu::New() {
     window_.Freshen1Click();
     series_.SetDefinition(std::nullopt);
     saved_ = SolutionDocument{};
+    title_.clear();
+    notes_.clear();
     MarkSaved(QString());
 }
 
@@ -161,6 +168,8 @@ bool DocumentMenu::Open(const QString& path) {
     window_.ShowSolution();
     series_.SetDefinition(document.series);
     saved_ = document;
+    title_ = document.title;
+    notes_ = document.notes;
     MarkSaved(path);
     // The results are computed again, never read from the file.
     window_.Button1Click();
@@ -197,6 +206,19 @@ bool DocumentMenu::SaveAs(const QString& path) {
 bool DocumentMenu::SaveAsClicked() {
     const QString path = fileDialog_(&window_, true);
     return !path.isEmpty() && SaveAs(path);
+}
+
+void DocumentMenu::PropertiesClicked() {
+    PropertiesDialog dialog(QString::fromStdString(title_), QString::fromStdString(notes_),
+                            &window_);
+    if (dialog.exec() == QDialog::Accepted)
+        SetProperties(dialog.Title().toStdString(), dialog.Notes().toStdString());
+}
+
+void DocumentMenu::SetProperties(const std::string& title, const std::string& notes) {
+    title_ = title;
+    notes_ = notes;
+    UpdateModified();
 }
 
 void DocumentMenu::Quit() {

@@ -39,6 +39,11 @@ class DocumentMenu : public QObject {
     bool SaveAs(const QString& path);
     bool SaveAsClicked();
     void Quit();
+    // The title and notes dialog; a change marks the solution modified.
+    void PropertiesClicked();
+    void SetProperties(const std::string& title, const std::string& notes);
+    const std::string& Title() const { return title_; }
+    const std::string& Notes() const { return notes_; }
 
     // True when the window may close: nothing unsaved, or the user saved or discarded it.
     bool MayDiscard();
@@ -54,6 +59,7 @@ class DocumentMenu : public QObject {
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
+    QAction* Properties1 = nullptr;
     QAction* Series1 = nullptr;
     QAction* Quit2 = nullptr;
     QMenu* RecentMenu = nullptr;
@@ -71,7 +77,9 @@ class DocumentMenu : public QObject {
     std::unique_ptr<QSettings> ownSettings_;
     QSettings* settings_;
     QString path_;
-    SolutionDocument saved_; // as opened or last saved; title and notes kept from it
+    SolutionDocument saved_; // as opened or last saved
+    std::string title_;
+    std::string notes_;
     bool seriesChanged_ = false;
     UnsavedPrompt prompt_;
     FileDialog fileDialog_;

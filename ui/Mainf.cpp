@@ -202,11 +202,13 @@ void TForm1::AttachWindows(TAboutBox* aboutBox, TForm2* display, TForm3* binding
 
 void TForm1::FormCreate() {
     StartSession(session_);
-    SelectModeItem(session_.panel.mode);
     SyncFields();
 }
 
 void TForm1::SyncFields() {
+    // Whoever changed the panel, the selector shows its mode: a handler called directly
+    // (not by a click on the item) would otherwise leave the old item checked.
+    SelectModeItem(session_.panel.mode);
     for (const FieldInfo& info : kFields) {
         QLineEdit* edit = Edit(info.field);
         const FieldState& state = session_.panel[info.field];
@@ -230,7 +232,6 @@ void TForm1::SyncFields() {
 }
 
 void TForm1::ShowSolution() {
-    SelectModeItem(session_.panel.mode);
     SyncFields();
     ApplyFocus();
 }
@@ -340,7 +341,6 @@ void TForm1::RadioGroup1Click(int itemIndex) {
 void TForm1::Undo1Click() {
     if (!UndoPanel(undo_, session_.panel))
         return;
-    SelectModeItem(session_.panel.mode);
     SyncFields();
     ShowStatus(QStringLiteral("Undone: the fields and mode are back as they were."));
     ApplyFocus();
@@ -360,7 +360,6 @@ void TForm1::Freshen1Click() {
     molvex::Freshen(session_);
     display_->RefreshText();
     ShowAndRaise();
-    SelectModeItem(session_.panel.mode);
     SyncFields();
     ApplyFocus();
 }

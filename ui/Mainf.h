@@ -52,7 +52,8 @@ class TForm1 : public QMainWindow {
     // Ctrl+Z: the panel before the last mode change or Freshen, once.
     void Undo1Click();
 
-    // Brings every field up to the panel: text, enabled, read-only and colour.
+    // Brings the mode item and every field up to the panel: text, enabled, read-only and
+    // colour.
     void SyncFields();
     // Moves the keyboard focus where the last command asked for it.
     void ApplyFocus();
@@ -71,7 +72,7 @@ class TForm1 : public QMainWindow {
     void Notify(const QString& text) { notify_(this, text); }
     // Asked before the window closes; false keeps it open.
     void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
-    // The mode item and the fields brought up to a session set from outside.
+    // The mode item and the fields brought up to a session set from outside, and the focus.
     void ShowSolution();
 
     // The controls, named as in the window's design.

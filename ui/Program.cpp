@@ -11,6 +11,9 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
     TForm1* main = windows.Form1.get();
     windows.Series =
         std::make_unique<SeriesWindow>([main] { return TextsOf(main->session().panel); });
+    // The fields it offers are the inputs of the mode the main window shows.
+    QObject::connect(main, &TForm1::PanelSynced, windows.Series.get(),
+                     &SeriesWindow::SolutionChanged);
     windows.Documents = new DocumentMenu(*main, *windows.Series, settings);
     windows.Recipe = std::make_unique<RecipeWindow>(session);
     AddRecipeCommand(*windows.Form1, *windows.Recipe);

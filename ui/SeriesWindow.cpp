@@ -3,6 +3,7 @@
 #include "panel/NumberText.h"
 #include "series/ResultTable.h"
 
+#include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -70,9 +72,22 @@ int SeriesTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SeriesTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
     const SeriesPoint& point = points_[static_cast<std::size_t>(index.row())];
+    const std::vector<std::string>& warnings = point.result.warnings;
+    // The warnings a single Calculate would show: a mark on the status, the lines on
+    // every cell of the row. The table's text (and so its exports) stays as it is.
+    if (role == Qt::ToolTipRole && !warnings.empty()) {
+        QStringList lines;
+        for (const std::string& w : warnings)
+            lines << QStringLiteral("Warning: ") + Q(w);
+        return lines.join(QLatin1Char('\n'));
+    }
+    if (role == Qt::DecorationRole && index.column() == 1 && !warnings.empty())
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    if (role != Qt::DisplayRole)
+        return {};
     const std::vector<std::string> cells = SeriesRowCells(point, {});
     if (index.column() < 3)
         return Q(cells[static_cast<std::size_t>(index.column())]);
@@ -217,8 +232,14 @@ void SeriesWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void SeriesWindow::SolutionChanged() {
+    if (solution_().mode != fieldBoxMode_)
+        FillFieldBox();
+}
+
 void SeriesWindow::FillFieldBox() {
     const SolutionTexts solution = solution_();
+    fieldBoxMode_ = solution.mode;
     const QString current = FieldBox->currentText();
     FieldBox->clear();
     for (const FieldInfo& info : kFields)
@@ -345,9 +366,19 @@ void SeriesWindow::RunEnded(unsigned generation) {
     running_ = false;
     RunButton->setEnabled(true);
     CancelButton->setEnabled(false);
+    std::size_t warned = 0;
+    for (const SeriesPoint& p : Model->Points())
+        warned += p.result.warnings.empty() ? 0 : 1;
+    QString status;
     if (cancel_ && *cancel_)
-        static_cast<QLabel*>(statusLine_)
-            ->setText(QStringLiteral("Cancelled after %1 points").arg(Model->rowCount()));
+        status = QStringLiteral("Cancelled after %1 points.").arg(Model->rowCount());
+    if (warned > 0)
+        status += (status.isEmpty() ? QString() : QStringLiteral(" ")) +
+                  QStringLiteral(
+                      "%1 of %2 points have warnings: the marked rows list them in their tooltips.")
+                      .arg(warned)
+                      .arg(Model->rowCount());
+    static_cast<QLabel*>(statusLine_)->setText(status);
     RedrawPlot();
     emit Finished();
 }
@@ -387,11 +418,55 @@ std::optional<long double> SeriesWindow::XValue(const SeriesPoint& point) const 
             return std::nullopt;
         return ColumnValue(point.result.record, *column);
     }
-    // The varied field's text as a number: mM, a pCa, or the exponent of a p text.
+    // The varied field's text as a number: the exponent when every text is a p text,
+    // otherwise mM (a p text among mM ones converted), or the field's own unit.
     const ParsedConcentration c = ParseConcentration(point.text);
     if (!c.number.ok())
         return std::nullopt;
+    if (c.logarithmic && !xLogarithmic_)
+        return c.molar() * 1000;
     return c.number.value;
+}
+
+QString SeriesWindow::XTitle() const {
+    if (XBox->currentIndex() > 0) {
+        const auto column = ColumnFromName(XBox->currentText().toStdString());
+        return column ? YTitle({*column}) : XBox->currentText();
+    }
+    const QString code = Q(Model->VaryCode());
+    const auto field = FieldFromCode(Model->VaryCode());
+    if (!field)
+        return code;
+    switch (InfoOf(*field).kind) {
+    case FieldKind::IonicStrength:
+        return code + QStringLiteral(" (M)");
+    case FieldKind::PH:
+        return code;
+    case FieldKind::PCa:
+        return code + QStringLiteral(" (pCa)");
+    case FieldKind::Concentration:
+        break;
+    }
+    return code + (xLogarithmic_ ? QStringLiteral(" (p, -log10 M)") : QStringLiteral(" (mM)"));
+}
+
+QString SeriesWindow::YTitle(const std::vector<RecordColumn>& columns) const {
+    if (columns.empty())
+        return {};
+    const std::string_view unit = ColumnUnit(columns.front());
+    bool sameUnit = true;
+    for (const RecordColumn& c : columns)
+        sameUnit &= ColumnUnit(c) == unit;
+    auto named = [](const RecordColumn& c) {
+        const std::string_view u = ColumnUnit(c);
+        return Q(c.name) + (u.empty() ? QString() : QStringLiteral(" (%1)").arg(Q(std::string(u))));
+    };
+    if (columns.size() > 1 && sameUnit && !unit.empty())
+        return QStringLiteral("concentration (%1)").arg(Q(std::string(unit)));
+    QStringList names;
+    for (const RecordColumn& c : columns)
+        names << named(c);
+    return names.join(QStringLiteral(", "));
 }
 
 void SeriesWindow::RedrawPlot() {
@@ -417,15 +492,22 @@ void SeriesWindow::RedrawPlot() {
     };
     xAxis = makeAxis(LogX->isChecked());
     yAxis = makeAxis(LogY->isChecked());
-    xAxis->setTitleText(XBox->currentIndex() > 0 ? XBox->currentText() : FieldBox->currentText());
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
 
     std::vector<std::pair<QString, RecordColumn>> ys;
+    std::vector<RecordColumn> yColumns;
     for (int i = 0; i < YList->count(); ++i)
         if (YList->item(i)->checkState() == Qt::Checked)
-            if (const auto c = ColumnFromName(YList->item(i)->text().toStdString()))
+            if (const auto c = ColumnFromName(YList->item(i)->text().toStdString())) {
                 ys.emplace_back(YList->item(i)->text(), *c);
+                yColumns.push_back(*c);
+            }
+    xLogarithmic_ = !Model->Points().empty();
+    for (const SeriesPoint& p : Model->Points())
+        xLogarithmic_ &= ParseConcentration(p.text).logarithmic;
+    xAxis->setTitleText(XTitle());
+    yAxis->setTitleText(YTitle(yColumns));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
 
     const bool stacked = Stacked->isChecked();
     auto usable = [](double v, bool log) { return std::isfinite(v) && (!log || v > 0); };

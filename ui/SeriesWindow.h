@@ -43,6 +43,7 @@ class SeriesTableModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    const std::string& VaryCode() const { return varyCode_; }
     const std::vector<SeriesPoint>& Points() const { return points_; }
     const std::vector<RecordColumn>& Columns() const { return columns_; }
     // The header and the given rows (every row when empty) as lines of the format.
@@ -63,6 +64,8 @@ class SeriesWindow : public QWidget {
     ~SeriesWindow() override;
 
     void ShowAndRaise();
+    // The main window's solution changed: the field list follows its mode.
+    void SolutionChanged();
 
     // The definition as a solution file keeps it, and back.
     SavedSeries Definition() const;
@@ -111,11 +114,16 @@ class SeriesWindow : public QWidget {
     void StopWorker();
     void RedrawPlot();
     std::optional<long double> XValue(const SeriesPoint& point) const;
+    QString XTitle() const;
+    QString YTitle(const std::vector<RecordColumn>& columns) const;
     void ExportTableClicked();
     void ExportPlotClicked();
 
     std::function<SolutionTexts()> solution_;
     Mode mode_ = 1;
+    std::optional<Mode> fieldBoxMode_;
+    // Every text of the run's varied concentration is a p text: plotted by its exponent.
+    bool xLogarithmic_ = false; // the mode whose inputs the field list holds
     std::vector<std::string> savedY_;
     std::string savedX_;
     std::vector<std::string> savedColumns_;
