@@ -76,12 +76,12 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const {
         return {};
     const SeriesPoint& point = points_[static_cast<std::size_t>(index.row())];
     const std::vector<std::string>& warnings = point.result.warnings;
-    // The warnings a single Calculate would show: a mark on the status, the lines on
-    // every cell of the row. The table's text (and so its exports) stays as it is.
+    // The warnings a single Calculate would show: a mark on the status, the main window's
+    // status lines on every cell of the row. The table's text (and so its exports) stays as it is.
     if (role == Qt::ToolTipRole && !warnings.empty()) {
         QStringList lines;
         for (const std::string& w : warnings)
-            lines << QStringLiteral("Warning: ") + Q(w);
+            lines << QStringLiteral("Warning: %1.").arg(Q(w));
         return lines.join(QLatin1Char('\n'));
     }
     if (role == Qt::DecorationRole && index.column() == 1 && !warnings.empty())

@@ -4,6 +4,7 @@
 #include "batch/BatchRow.h"
 #include "batch/Csv.h"
 #include "batch/Parallel.h"
+#include "checks/CalculateWithWarnings.h"
 
 #include "tests/document/SameResult.h"
 
@@ -80,7 +81,11 @@ TEST_F(Rows, EqualSingleRunsToTheBit) {
         {{"3", "", "6.5", "p2"}, 3, {{Field::PC, "6.5"}, {Field::EG, "p2"}}},
         {{"5", "", "", ""}, 5, {}},
         {{"1", "2", "", "2"}, 1, {{Field::TC, "2"}, {Field::EG, "2"}}},
+        // Rows that a single Calculate warns about: a pCa above 10, a total above 1 M.
+        {{"3", "", "11", ""}, 3, {{Field::PC, "11"}}},
+        {{"1", "2000", "", ""}, 1, {{Field::TC, "2000"}}},
     };
+    std::size_t warned = 0;
     for (const RowCase& c : cases) {
         const CalculationResult row = RunBatchRow(header, starts, 1, 7, c.cells);
         Session hand;
@@ -88,12 +93,15 @@ TEST_F(Rows, EqualSingleRunsToTheBit) {
         SelectMode(hand, c.mode);
         for (const auto& [field, text] : c.typed)
             SetFieldText(hand.panel, field, text);
-        const CalculateOutcome outcome = Calculate(hand);
+        const WarnedOutcome checked = CalculateWithWarnings(hand);
         ASSERT_EQ(row.status, PointStatus::Ok) << row.message;
-        EXPECT_EQ(row.passes, outcome.solve.passes);
+        EXPECT_EQ(row.passes, checked.outcome.solve.passes);
         EXPECT_EQ(row.report, DisplayLines(hand.display));
+        EXPECT_EQ(row.warnings, checked.warnings);
+        warned += row.warnings.empty() ? 0 : 1;
         test::ExpectSameRecord(row.record, hand.record);
     }
+    EXPECT_EQ(warned, 2u);
     // Without a mode cell the row takes the mode given for the batch.
     const CalculationResult mode3 = RunBatchRow(header, starts, 3, 1, {"", "", "7", ""});
     EXPECT_EQ(mode3.status, PointStatus::Ok) << mode3.message;

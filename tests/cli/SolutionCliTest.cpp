@@ -189,6 +189,45 @@ TEST_F(Files, BatchKeepsTheOrderAndBadRowsWhateverTheJobs) {
     EXPECT_EQ(row2["passes"], single["passes"]);
 }
 
+// A point or row warns as the single calculation of its texts does: in its JSON object,
+// and on stderr naming it; the CSV keeps its columns.
+TEST_F(Files, SeriesAndBatchCarryTheWarningsOfSingleRuns) {
+    const auto single = nlohmann::json::parse(Cli({"PH=12.5", "--json"}).out);
+    ASSERT_EQ(single["warnings"].size(), 2u);
+
+    const CliOutcome series = Cli({"--vary", "PH=7,12.5", "--json"});
+    ASSERT_EQ(series.code, 0) << series.err;
+    const auto points = nlohmann::json::parse(series.out)["points"];
+    EXPECT_EQ(points[0]["warnings"], nlohmann::json::array());
+    EXPECT_EQ(points[1]["warnings"], single["warnings"]);
+    const CliOutcome table = Cli({"--vary", "PH=7,12.5", "--columns", "PH"});
+    EXPECT_EQ(table.out, "PH,status,message,PH\n7,ok,,7\n12.5,ok,,12.5\n");
+    for (const CliOutcome* run : {&series, &table}) {
+        const auto lines = Lines(run->err);
+        ASSERT_EQ(lines.size(), 2u) << run->err;
+        EXPECT_EQ(lines[0],
+                  "molvex-cli: warning: PH=12.5: " + single["warnings"][0].get<std::string>());
+    }
+
+    const std::string file = Write("warned.csv", "PH,TC\n7,1\n12.5,1\nx,1\n");
+    const CliOutcome rows = Cli({"--batch", file, "--json", "--jobs", "2"});
+    ASSERT_EQ(rows.code, 0) << rows.err;
+    const auto jsonRows = Lines(rows.out);
+    ASSERT_EQ(jsonRows.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(jsonRows[0])["warnings"], nlohmann::json::array());
+    EXPECT_EQ(nlohmann::json::parse(jsonRows[1])["warnings"], single["warnings"]);
+    EXPECT_EQ(nlohmann::json::parse(jsonRows[2])["warnings"], nlohmann::json::array());
+    const CliOutcome csv = Cli({"--batch", file, "--columns", "PH"});
+    EXPECT_EQ(Lines(csv.out)[0], "row,status,message,PH");
+    EXPECT_EQ(Lines(csv.out)[2], "2,ok,,12.5");
+    for (const CliOutcome* run : {&rows, &csv}) {
+        const auto lines = Lines(run->err);
+        ASSERT_EQ(lines.size(), 2u) << run->err;
+        EXPECT_EQ(lines[1],
+                  "molvex-cli: warning: row 2: " + single["warnings"][1].get<std::string>());
+    }
+}
+
 TEST_F(Files, BatchHeaderNotUnderstoodExits2BeforeAnyRow) {
     const CliOutcome run = Cli({"--batch", Write("bad.csv", "TC,calcium\n1,2\n")});
     EXPECT_EQ(run.code, kExitBadInput);

@@ -2,6 +2,7 @@
 // rows; the columns of its table.
 
 #include "series/Series.h"
+#include "checks/CalculateWithWarnings.h"
 #include "series/RecordColumns.h"
 #include "series/ResultTable.h"
 
@@ -52,11 +53,12 @@ TEST_P(SeriesPoints, EqualHandTypedCalculationsToTheBit) {
     for (const SeriesPoint& point : run.points) {
         SCOPED_TRACE(point.text);
         Session hand = ByHand(c, point.text);
-        const CalculateOutcome outcome = Calculate(hand);
-        ASSERT_EQ(outcome.status, CalculateStatus::Completed);
+        const WarnedOutcome checked = CalculateWithWarnings(hand);
+        ASSERT_EQ(checked.outcome.status, CalculateStatus::Completed);
         ASSERT_EQ(point.result.status, PointStatus::Ok) << point.result.message;
-        EXPECT_EQ(point.result.passes, outcome.solve.passes);
+        EXPECT_EQ(point.result.passes, checked.outcome.solve.passes);
         EXPECT_EQ(point.result.report, DisplayLines(hand.display));
+        EXPECT_EQ(point.result.warnings, checked.warnings);
         test::ExpectSameRecord(point.result.record, hand.record);
     }
 }
@@ -70,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         // FC's text also sets PC's: each point must start from the same PC.
         SeriesCase{"FreeCaMode7", 7, {{Field::TT, "3"}}, Field::FC, "0.0001,0.01,1"},
         SeriesCase{"TotalCaMode1", 1, {{Field::TM, "3"}}, Field::TC, "0:4:0.5"},
-        SeriesCase{"IonicStrength", 1, {}, Field::IO, "0.05:0.25:0.1"}),
+        SeriesCase{"IonicStrength", 1, {}, Field::IO, "0.05:0.25:0.1"},
+        // Points a single Calculate warns about (the Tris estimate, pH above 12), and not.
+        SeriesCase{"WarnedPH", 1, {}, Field::PH, "7,11.5,12.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Series, BadPointsKeepTheirRowsAndTheSeriesGoesOn) {

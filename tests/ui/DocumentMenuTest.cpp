@@ -2,12 +2,15 @@
 // before unsaved changes are lost, and bad files refused with the solution untouched.
 
 #include "tests/ui/UiFixture.h"
+#include "ui/PropertiesDialog.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -128,6 +131,49 @@ TEST_F(DocumentMenuTest, FailedSaveSaysWhyAndChangesNothing) {
         << messages[0].toStdString();
     EXPECT_EQ(menu().FilePath(), file);
     EXPECT_TRUE(menu().IsModified());
+}
+
+// File > Properties: the title and notes, a change marks the solution modified and the
+// file keeps them.
+TEST_F(DocumentMenuTest, TitleAndNotesAreEditedSavedAndOpened) {
+    const QString file = Path("titled.molvex");
+    ASSERT_TRUE(menu().SaveAs(file));
+    auto answer = [](const QString& title, const QString& notes, bool accept) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<PropertiesDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->TitleEdit->setText(title);
+            dialog->NotesEdit->setPlainText(notes);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer("pCa 6.5", "day 1\nbath 2", false);
+    menu().Properties1->trigger();
+    EXPECT_EQ(menu().Title(), "");
+    EXPECT_FALSE(w.Form1->isWindowModified());
+
+    answer("pCa 6.5", "day 1\nbath 2", true);
+    menu().Properties1->trigger();
+    EXPECT_EQ(menu().Title(), "pCa 6.5");
+    EXPECT_TRUE(w.Form1->isWindowModified());
+    EXPECT_TRUE(menu().IsModified());
+    ASSERT_TRUE(menu().Save());
+    EXPECT_FALSE(w.Form1->isWindowModified());
+
+    menu().New();
+    EXPECT_EQ(menu().Title(), "");
+    ASSERT_TRUE(menu().Open(file));
+    EXPECT_EQ(menu().Title(), "pCa 6.5");
+    EXPECT_EQ(menu().Notes(), "day 1\nbath 2");
+    // The dialog opens on what the file holds.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<PropertiesDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->NotesEdit->toPlainText(), "day 1\nbath 2");
+        dialog->reject();
+    });
+    menu().Properties1->trigger();
+    EXPECT_FALSE(menu().IsModified());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "tests/ui/UiFixture.h"
 
+#include <QAbstractAxis>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QLogValueAxis>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -37,8 +40,96 @@ class SeriesWindowTest : public ProgramFixture {
                     return true;
         return false;
     }
+    QString AxisTitle(Qt::Orientation orientation) {
+        series().PlotImage();
+        const auto axes = series().PlotView->chart()->axes(orientation);
+        return axes.isEmpty() ? QString() : axes.first()->titleText();
+    }
     QTemporaryDir dir;
 };
+
+// The Series window used to leave the main window's mode item behind when a mode was set
+// through the handler (as the documentation pictures do before a run): the fields of mode
+// 3 under the checked item of mode 1.
+TEST_F(SeriesWindowTest, MainWindowKeepsItsModeItemAndTheFieldListFollowsIt) {
+    series().ShowAndRaise();
+    EXPECT_EQ(series().FieldBox->findText("PC"), -1) << "PC is no input in mode 1";
+    w.Form1->RadioGroup1Click(2);
+    EXPECT_EQ(w.Form1->RadioGroup1Items->checkedId(), 2);
+    EXPECT_NE(series().FieldBox->findText("PC"), -1);
+    RunAndWait("PC", "9,7");
+    EXPECT_EQ(session.panel.mode, 3);
+    EXPECT_EQ(w.Form1->RadioGroup1Items->checkedId(), 2);
+    EXPECT_TRUE(Edit("PC")->isEnabled() && !Edit("PC")->isReadOnly());
+
+    // Every other path that sets the panel's mode: a click, undo, an opened file, Freshen.
+    ClickMode(5);
+    EXPECT_EQ(w.Form1->RadioGroup1Items->checkedId(), 4);
+    w.Form1->Undo1Click();
+    EXPECT_EQ(session.panel.mode, 3);
+    EXPECT_EQ(w.Form1->RadioGroup1Items->checkedId(), 2);
+    const QString file = dir.filePath("m3.molvex");
+    ASSERT_TRUE(w.Documents->SaveAs(file));
+    w.Form1->Freshen1Click();
+    EXPECT_EQ(w.Form1->RadioGroup1Items->checkedId(), 0);
+    EXPECT_EQ(series().FieldBox->findText("PC"), -1);
+    ASSERT_TRUE(w.Documents->Open(file));
+    EXPECT_EQ(w.Form1->RadioGroup1Items->checkedId(), 2);
+    // The table keeps the run's field when the main window's mode moves on.
+    ClickMode(1);
+    EXPECT_EQ(series().Model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "PC");
+    EXPECT_EQ(AxisTitle(Qt::Horizontal), "PC (pCa)");
+}
+
+TEST_F(SeriesWindowTest, PointsThatWarnAreMarkedWithTheWarningsOfASingleCalculation) {
+    RunAndWait("PH", "7,12.5");
+    const SeriesTableModel& model = *series().Model;
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 4), Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(model.data(model.index(1, 1), Qt::DecorationRole).isValid());
+    Type("PH", "12.5");
+    w.Form1->Button1Click();
+    const QString tip = model.data(model.index(1, 4), Qt::ToolTipRole).toString();
+    EXPECT_EQ(tip, w.Form1->StatusText());
+    EXPECT_EQ(tip.count("Warning: "), 2);
+    // The table's text is that of the documented columns, warnings or not.
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::DisplayRole).toString(), "");
+    EXPECT_TRUE(series().findChild<QLabel*>("SeriesStatus")->text().startsWith("1 of 2 points"));
+}
+
+TEST_F(SeriesWindowTest, AxisTitlesNameTheQuantityAndItsUnit) {
+    ClickMode(4);
+    const struct {
+        const char* field;
+        const char* range;
+        const char* x;
+    } cases[] = {
+        {"FC", "p8:p6:1", "FC (p, -log10 M)"},
+        // Mixed texts are plotted in mM, the p text converted.
+        {"FC", "0.0001,p6", "FC (mM)"},
+        {"IO", "0.1,0.2", "IO (M)"},
+        {"PH", "7,7.5", "PH"},
+    };
+    for (const auto& c : cases) {
+        RunAndWait(c.field, c.range);
+        EXPECT_EQ(AxisTitle(Qt::Horizontal), c.x) << c.range;
+    }
+    EXPECT_EQ(AxisTitle(Qt::Vertical), "concentration (M)");
+    // The mixed list: 1e-4 mM and p6 = 1e-3 mM, both on the mM axis.
+    RunAndWait("FC", "0.0001,p6");
+    series().LogX->setChecked(true);
+    series().PlotImage();
+    const auto* x = series().PlotView->chart()->axes(Qt::Horizontal).first();
+    EXPECT_NEAR(static_cast<const QLogValueAxis*>(x)->max(), 1e-3, 1e-12);
+
+    const int pca = series().YList->row(series().YList->findItems("pCa", Qt::MatchExactly)[0]);
+    for (int i = 0; i < series().YList->count(); ++i)
+        series().YList->item(i)->setCheckState(i == pca ? Qt::Checked : Qt::Unchecked);
+    EXPECT_EQ(AxisTitle(Qt::Vertical), "pCa");
+    series().XBox->setCurrentText("TotalCa");
+    EXPECT_EQ(AxisTitle(Qt::Horizontal), "TotalCa (M)");
+}
 
 TEST_F(SeriesWindowTest, RunFillsTheTableWithThePointsOfHandTypedCalculations) {
     ClickMode(3);
