@@ -165,16 +165,31 @@ std::string WriteDocumentText(const SolutionDocument& document) {
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
+namespace {
+
+// The library's own prefix ("[json.exception.parse_error.101] parse error ") says nothing
+// to a user; where and what does.
+std::string WithoutLibraryPrefix(std::string what) {
+    if (what.rfind("[json.exception.", 0) == 0)
+        if (const auto end = what.find("] "); end != std::string::npos)
+            what.erase(0, end + 2);
+    if (what.rfind("parse error ", 0) == 0)
+        what.erase(0, std::string_view("parse error ").size());
+    return what;
+}
+
+} // namespace
+
 SolutionDocument ReadDocumentText(std::string_view text, const std::string& fileName) {
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        throw DocumentError(fileName, std::string("not JSON: ") + e.what());
+        throw DocumentError(fileName, "not JSON: " + WithoutLibraryPrefix(e.what()));
     } catch (const Json::exception& e) {
         // A number beyond a double (1e400) is reported apart from the syntax errors.
-        throw DocumentError(fileName,
-                            std::string("a number the file holds cannot be read: ") + e.what());
+        throw DocumentError(fileName, "a number the file holds cannot be read: " +
+                                          WithoutLibraryPrefix(e.what()));
     }
     try {
         return DocumentOf(root);

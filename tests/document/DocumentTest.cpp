@@ -140,7 +140,8 @@ TEST_P(BadFiles, AreRefusedNamingTheFileAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
-        BadFile{"NotJson", "format: molvex", "not JSON"}, BadFile{"Empty", "", "not JSON"},
+        BadFile{"NotJson", "format: molvex", "not JSON: at line 1, column 2: syntax error"},
+        BadFile{"Empty", "", "not JSON"},
         BadFile{"NotAnObject", "[1, 2]", "no JSON object"},
         BadFile{"OtherFormat", Valid("molvex-solution", "molvex-recipe"),
                 "its \"format\" is \"molvex-recipe\""},
