@@ -470,13 +470,12 @@ QString SeriesWindow::YTitle(const std::vector<RecordColumn>& columns) const {
 }
 
 void SeriesWindow::RedrawPlot() {
-    QChart* chart = PlotView->chart();
-    chart->removeAllSeries();
-    // A chart gives up an axis it removes without deleting it.
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    // A new chart each time: a chart that removes its axes keeps their labels and titles
+    // drawn, so every redraw on the old one would pile up the axes of the earlier ones.
+    auto* chart = new QChart;
+    QChart* old = PlotView->chart();
+    PlotView->setChart(chart);
+    delete old;
 
     QAbstractAxis* xAxis = nullptr;
     QAbstractAxis* yAxis = nullptr;
@@ -566,6 +565,10 @@ void SeriesWindow::RedrawPlot() {
             minY = std::min(0.0, minY);
         xAxis->setRange(minX, maxX);
         yAxis->setRange(minY, maxY);
+        // Ticks at round numbers (4.5, 5, 5.5 rather than 4.5, 5.625, 6.75).
+        for (QAbstractAxis* axis : {xAxis, yAxis})
+            if (auto* linear = qobject_cast<QValueAxis*>(axis))
+                linear->applyNiceNumbers();
     }
 }
 

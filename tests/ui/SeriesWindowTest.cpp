@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -172,6 +173,11 @@ TEST_F(SeriesWindowTest, PlotIsDrawnLinearLogAndStackedAndExportsReadBack) {
     series().Stacked->setChecked(true);
     EXPECT_TRUE(NotBlank(series().PlotImage()));
     EXPECT_NE(series().PlotImage(), linear);
+    // Redrawing leaves only the plot's own axes drawn, not those of earlier drawings too.
+    const auto drawn = series().PlotView->scene()->items().size();
+    series().PlotImage();
+    series().PlotImage();
+    EXPECT_EQ(series().PlotView->scene()->items().size(), drawn);
 
     QString error;
     const QString csv = dir.filePath("table.csv");
