@@ -19,8 +19,11 @@ namespace {
 
 constexpr const char* kProgram = "molvex-cli";
 
-// Enough rows per round that every thread stays busy, few enough that output flows.
-constexpr std::size_t kRowsPerThread = 64;
+// Enough rows per round that every thread stays busy, few enough that output flows. Each
+// round waits for its slowest thread; at 64 rows a thread (about 2 ms of work) that wait,
+// and the threads started each round, kept 4 threads to 1.3 times one thread on a busy
+// machine; 1024 rows (about 30 ms, the first output after a fraction of a second) give 3.2.
+constexpr std::size_t kRowsPerThread = 1024;
 
 struct Row {
     long number = 0;
