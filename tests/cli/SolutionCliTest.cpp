@@ -153,8 +153,9 @@ TEST(Vary, BadDefinitionsExit2) {
 }
 
 TEST_F(Files, BatchKeepsTheOrderAndBadRowsWhateverTheJobs) {
+    // More rows than a round of one or two threads takes (1024 a thread).
     std::string csv = "mode,TC,PC\n";
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 2500; ++i) {
         if (i % 50 == 7)
             csv += "1,oops,\n";
         else if (i % 50 == 8)
@@ -166,11 +167,13 @@ TEST_F(Files, BatchKeepsTheOrderAndBadRowsWhateverTheJobs) {
     }
     const std::string file = Write("rows.csv", csv);
     const CliOutcome one = Cli({"--batch", file, "--jobs", "1"});
+    const CliOutcome two = Cli({"--batch", file, "--jobs", "2"});
     const CliOutcome four = Cli({"--batch", file, "--jobs", "4"});
     ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(two.out, one.out);
     EXPECT_EQ(four.out, one.out);
     const auto lines = Lines(one.out);
-    ASSERT_EQ(lines.size(), 301u);
+    ASSERT_EQ(lines.size(), 2501u);
     EXPECT_EQ(lines[0].rfind("row,status,message,IonicStrength,PH,TotalMg,", 0), 0u);
     EXPECT_EQ(lines[8].rfind("8,rejected,\"row 8, column TC: cannot read TC=\"\"oops\"\"", 0), 0u)
         << lines[8];
@@ -180,7 +183,7 @@ TEST_F(Files, BatchKeepsTheOrderAndBadRowsWhateverTheJobs) {
     // JSON lines: each row's record is the single run's.
     const CliOutcome json = Cli({"--batch", file, "--json", "--jobs", "3"});
     const auto rows = Lines(json.out);
-    ASSERT_EQ(rows.size(), 300u);
+    ASSERT_EQ(rows.size(), 2500u);
     const auto row2 = nlohmann::json::parse(rows[1]);
     const auto single = nlohmann::json::parse(Cli({"--mode", "1", "TC=1.25", "--json"}).out);
     EXPECT_EQ(row2["row"], 2);
