@@ -204,8 +204,15 @@ SeriesWindow::SeriesWindow(std::function<SolutionTexts()> solution, QWidget* par
             RedrawPlot();
             emit DefinitionChanged();
         });
-    connect(XBox, &QComboBox::currentIndexChanged, this, [this] { RedrawPlot(); });
-    connect(YList, &QListWidget::itemChanged, this, [this] { RedrawPlot(); });
+    // The plot's choices are part of the definition the file keeps.
+    connect(XBox, &QComboBox::currentIndexChanged, this, [this] {
+        RedrawPlot();
+        emit DefinitionChanged();
+    });
+    connect(YList, &QListWidget::itemChanged, this, [this] {
+        RedrawPlot();
+        emit DefinitionChanged();
+    });
     connect(RangeEdit, &QLineEdit::textEdited, this, [this] { emit DefinitionChanged(); });
     connect(FieldBox, &QComboBox::activated, this, [this] { emit DefinitionChanged(); });
     resize(1100, 560);

@@ -240,6 +240,16 @@ TEST_F(SeriesWindowTest, DefinitionTravelsInTheSolutionFile) {
     series().LogX->setChecked(true);
     const QString file = dir.filePath("s.molvex");
     ASSERT_TRUE(w.Documents->SaveAs(file));
+    // A choice of the plot is part of the definition: the title shows the change at once.
+    EXPECT_FALSE(w.Form1->isWindowModified());
+    QListWidgetItem* item = series().YList->item(0);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    EXPECT_TRUE(w.Form1->isWindowModified());
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    EXPECT_FALSE(w.Form1->isWindowModified());
+    series().XBox->setCurrentText("TotalCa");
+    EXPECT_TRUE(w.Form1->isWindowModified());
+    series().XBox->setCurrentIndex(0);
     w.Documents->New();
     EXPECT_EQ(series().RangeEdit->text(), "9:4.5:0.5");
     ASSERT_TRUE(w.Documents->Open(file));
