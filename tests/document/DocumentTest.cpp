@@ -141,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
         BadFile{"NotJson", "format: molvex", "not JSON: at line 1, column 2: syntax error"},
-        BadFile{"Empty", "", "not JSON"},
-        BadFile{"NotAnObject", "[1, 2]", "no JSON object"},
+        BadFile{"Empty", "", "not JSON"}, BadFile{"NotAnObject", "[1, 2]", "no JSON object"},
         BadFile{"OtherFormat", Valid("molvex-solution", "molvex-recipe"),
                 "its \"format\" is \"molvex-recipe\""},
         BadFile{"NoFormat", Valid("\"format\"", "\"form\""), "lacks \"format\""},
