@@ -1,0 +1,346 @@
+#include "cli/ConstantsCli.h"
+
+#include "chem/Numeric.h"
+#include "cli/CliRun.h"
+#include "constants/Comparison.h"
+#include "constants/ConstantSetFile.h"
+#include "constants/Temperature.h"
+#include "format/Format.h"
+#include "panel/NumberText.h"
+#include "panel/ReadInputs.h"
+
+#include <iostream>
+#include <sstream>
+
+namespace molvex {
+
+namespace {
+
+constexpr const char* kProgram = "molvex-cli";
+
+long double NumberOption(const std::string& option, const std::string& text, const char* accepted) {
+    const ParsedNumber n = ParseNumber(text);
+    if (!n.ok())
+        throw ConstantsCliError{option + " " + text + " is not a number (give " + accepted + ")"};
+    return n.value;
+}
+
+ConstantSet LoadSet(const std::string& argument) {
+    if (argument == kBuiltInSetKeyword)
+        return BuiltInConstantSet();
+    const ConstantSetOrError read = ReadConstantSetFile(argument);
+    if (!read.ok())
+        throw ConstantsCliError{read.error->Describe()};
+    return read.set;
+}
+
+// The set at the temperature asked for, with a warning for each constant it cannot move.
+ConstantSet AtTemperature(const ConstantSet& set, const std::string& temperature,
+                          std::ostream& err) {
+    if (temperature.empty())
+        return set;
+    const long double celsius =
+        NumberOption("--temperature", temperature, "degrees Celsius above -273.15");
+    TemperatureMove move = MoveToTemperature(set, celsius);
+    if (move.error)
+        throw ConstantsCliError{"--temperature " + temperature + ": " + *move.error};
+    if (!move.notMoved.empty()) {
+        err << kProgram << ": warning: at " << temperature
+            << " C these constants keep their values at the set's reference temperature, "
+               "having no enthalpy:";
+        for (std::size_t n = 0; n < move.notMoved.size(); ++n)
+            err << (n ? ", " : " ") << move.notMoved[n];
+        err << '\n';
+    }
+    return move.set;
+}
+
+void ExportSet(const ConstantSet& set, const std::string& file, std::ostream& out) {
+    if (file == "-") {
+        out << ConstantSetText(set);
+        return;
+    }
+    if (const auto error = SaveConstantSetFile(file, set))
+        throw ConstantsCliError{error->Describe()};
+}
+
+// The arguments of one side of a comparison: those given, without --compare and its sets,
+// with that side's set and --json.
+std::vector<std::string> SideArguments(const std::vector<std::string>& args,
+                                       const std::string& set) {
+    std::vector<std::string> side;
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        if (args[n] == "--compare") {
+            n += 2;
+            continue;
+        }
+        if (args[n] != "--json")
+            side.push_back(args[n]);
+    }
+    if (set != kBuiltInSetKeyword) {
+        side.push_back("--constants-file");
+        side.push_back(set);
+    }
+    side.push_back("--json");
+    return side;
+}
+
+SolutionRecord RecordFromJson(const nlohmann::ordered_json& fields) {
+    SolutionRecord record;
+    for (const auto& f : kRecordFields)
+        record.*f.member = fields.at(std::string(f.name)).get<long double>();
+    return record;
+}
+
+bool IsConcentration(std::string_view name) {
+    return name != "IonicStrength" && name != "PH" && name != "PCa" && name != "pMg";
+}
+
+std::string Signed(long double x, bool concentration) {
+    if (!concentration)
+        return FormatReal(x, 10, 3);
+    std::string text = FormatConcentration(x < 0 ? -x : x);
+    text.erase(0, text.find_first_not_of(' '));
+    return PadToWidth((x < 0 ? "-" : "+") + text, 12);
+}
+
+std::string Value(long double x, bool concentration) {
+    return concentration ? FormatConcentration(x) : FormatReal(x, 11, 3);
+}
+
+int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& args, bool json,
+            std::ostream& out, std::ostream& err) {
+    if (!options.constantsFile.empty())
+        throw ConstantsCliError{"--compare takes its two sets in place of --constants-file"};
+    if (options.uncertainty || !options.logKSd.empty())
+        throw ConstantsCliError{"--compare takes neither --uncertainty nor --logk-sd"};
+    if (!options.exportFile.empty())
+        throw ConstantsCliError{"--compare takes no --export-constants"};
+    const ConstantSet sets[2] = {LoadSet(options.compare[0]), LoadSet(options.compare[1])};
+
+    nlohmann::ordered_json docs[2];
+    for (int side = 0; side < 2; ++side) {
+        std::ostringstream sideOut, sideErr;
+        const int code = RunCli(SideArguments(args, options.compare[side]), sideOut, sideErr);
+        std::string message = sideErr.str();
+        const std::string prefix = std::string(kProgram) + ": ";
+        if (code != kExitOk) {
+            if (message.rfind(prefix, 0) == 0)
+                message.erase(0, prefix.size());
+            err << kProgram << ": with the set " << options.compare[side] << ": " << message;
+            return code;
+        }
+        err << message; // warnings of that side
+        docs[side] = nlohmann::ordered_json::parse(sideOut.str());
+    }
+
+    if (json) {
+        nlohmann::ordered_json doc;
+        doc["sets"] = nlohmann::ordered_json::array();
+        for (int side = 0; side < 2; ++side)
+            doc["sets"].push_back({{"argument", options.compare[side]}, {"name", sets[side].name}});
+        doc["records"] = {docs[0], docs[1]};
+        out << doc.dump(2) << '\n';
+        return kExitOk;
+    }
+    out << "A: " << sets[0].name << " (" << options.compare[0] << ")\n";
+    out << "B: " << sets[1].name << " (" << options.compare[1] << ")\n";
+    out << PadToWidth("field", 14) << PadToWidth("           A", 13)
+        << PadToWidth("           B", 13) << "       B - A\n";
+    const auto rows =
+        CompareRecords(RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
+    for (const ComparedField& row : rows) {
+        const bool concentration = IsConcentration(row.name);
+        std::string name(row.name);
+        name.resize(14, ' ');
+        out << name << "  " << Value(row.a, concentration) << "  " << Value(row.b, concentration)
+            << "  " << Signed(row.difference, concentration) << (row.pUnits ? " (p units)" : "")
+            << '\n';
+    }
+    return kExitOk;
+}
+
+// The values a calculation finds: the fields that are no input of the mode, then the free
+// ligands of the ligands present.
+struct FoundValue {
+    const char* label;
+    long double SolutionRecord::*member;
+    Field field;                         // the panel field, or IO for a value with none
+    long double SolutionRecord::*ligand; // the total the value needs, or null
+};
+
+constexpr FoundValue kFoundValues[] = {
+    {"total Mg  ", &SolutionRecord::TotalMg, Field::TM, nullptr},
+    {"total Ca  ", &SolutionRecord::TotalCa, Field::TC, nullptr},
+    {"free Mg++ ", &SolutionRecord::FreeMg, Field::FM, nullptr},
+    {"free Ca++ ", &SolutionRecord::FreeCa, Field::FC, nullptr},
+    {"total ATP ", &SolutionRecord::TotalATP, Field::TT, nullptr},
+    {"total ADP ", &SolutionRecord::TotalADP, Field::TD, nullptr},
+    {"MgATP2-   ", &SolutionRecord::MgATP, Field::MT, &SolutionRecord::TotalATP},
+    {"CaATP2-   ", &SolutionRecord::CaATP, Field::CT, &SolutionRecord::TotalATP},
+    {"MgADP-    ", &SolutionRecord::MgADP, Field::MD, &SolutionRecord::TotalADP},
+    {"CaADP-    ", &SolutionRecord::CaADP, Field::CD, &SolutionRecord::TotalADP},
+    {"ATP4-     ", &SolutionRecord::FreeATP, Field::IO, &SolutionRecord::TotalATP},
+    {"EGTA4-    ", &SolutionRecord::FreeEGTA, Field::IO, &SolutionRecord::TotalEGTA},
+    {"EDTA4-    ", &SolutionRecord::FreeEDTA, Field::IO, &SolutionRecord::TotalEDTA},
+    {"ADP3-     ", &SolutionRecord::FreeADP, Field::IO, &SolutionRecord::TotalADP},
+    {"PO4(3-)   ", &SolutionRecord::FreePO4, Field::IO, &SolutionRecord::TotalPO4},
+};
+
+const Band& BandOfMember(const Uncertainty& u, long double SolutionRecord::*member) {
+    for (std::size_t f = 0; f < kRecordFields.size(); ++f)
+        if (kRecordFields[f].member == member)
+            return u.bands[f];
+    return u.bands[0];
+}
+
+long double FallbackSd(const ConstantsCliOptions& options) {
+    if (options.logKSd.empty())
+        return 0;
+    const long double sd = NumberOption("--logk-sd", options.logKSd, "0 or more, in log units");
+    if (sd < 0)
+        throw ConstantsCliError{"--logk-sd " + options.logKSd +
+                                " is negative (give 0 or more, in log units)"};
+    return sd;
+}
+
+bool AnyPresentConstantHasSd(const ConstantSet& set) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 1; k <= kSteps; ++k) {
+                const SetConstant& c = set.at(i, j, k);
+                if (c.present && !c.fromBuiltIn && c.sd)
+                    return true;
+            }
+    return false;
+}
+
+} // namespace
+
+void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
+    app.add_option("--constants-file", o.constantsFile,
+                   "run the command with the constant set of FILE (molvex-constants JSON)");
+    app.add_option("--export-constants", o.exportFile,
+                   "write the constant set in use (the built-in one unless --constants-file) "
+                   "to FILE, - for the standard output, and stop");
+    app.add_option("--temperature", o.temperature,
+                   "degrees Celsius: move the constants from their set's reference temperature "
+                   "by van 't Hoff");
+    app.add_option("--compare", o.compare,
+                   "SET_A SET_B (a file or builtin): the same solution under both sets")
+        ->expected(2);
+    app.add_flag("--uncertainty", o.uncertainty,
+                 "after the report, the 95 % band of each value found, by Monte Carlo over the "
+                 "constants' sd");
+    app.add_option("--logk-sd", o.logKSd,
+                   "S log units: the sd of every constant whose set gives none (implies "
+                   "--uncertainty)");
+    app.add_option("--draws", o.draws, "Monte Carlo draws of --uncertainty")
+        ->default_val(1000)
+        ->check(CLI::Range(2, 1000000));
+    app.add_option("--seed", o.seed, "seed of the Monte Carlo draws")->default_val(1);
+}
+
+std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options, Session& session,
+                                       const std::vector<std::string>& args, bool json,
+                                       std::ostream& out, std::ostream& err) {
+    if (!options.compare.empty())
+        return Compare(options, args, json, out, err);
+    if (options.constantsFile.empty() && options.temperature.empty() && options.exportFile.empty())
+        return std::nullopt;
+    const ConstantSet base = LoadSet(options.constantsFile.empty() ? std::string(kBuiltInSetKeyword)
+                                                                   : options.constantsFile);
+    UseConstantSet(session, AtTemperature(base, options.temperature, err));
+    if (!options.exportFile.empty()) {
+        ExportSet(session.constants, options.exportFile, out);
+        return kExitOk;
+    }
+    return std::nullopt;
+}
+
+std::optional<SolutionRecord> UncertaintyInputs(const ConstantsCliOptions& options,
+                                                const Session& session) {
+    if (!options.uncertainty && options.logKSd.empty())
+        return std::nullopt;
+    FallbackSd(options); // a bad --logk-sd is an error before anything is computed
+    Panel panel = session.panel;
+    SolutionRecord inputs = session.record;
+    if (ReadInputs(panel, inputs))
+        return std::nullopt;
+    return inputs;
+}
+
+std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options,
+                                              const Session& session,
+                                              const SolutionRecord& inputs) {
+    UncertaintyOptions drawing;
+    drawing.draws = options.draws;
+    drawing.seed = options.seed;
+    return MonteCarloUncertainty(inputs, session.table,
+                                 SdsOf(session.constants, FallbackSd(options)), session.panel.mode,
+                                 session.convergence, drawing);
+}
+
+void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& options,
+                        const Uncertainty& u) {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
+        const Band& b = u.bands[f];
+        fields[std::string(kRecordFields[f].name)] = {{"mean", static_cast<double>(b.mean)},
+                                                      {"sd", static_cast<double>(b.sd)},
+                                                      {"p2_5", static_cast<double>(b.p2_5)},
+                                                      {"p97_5", static_cast<double>(b.p97_5)}};
+    }
+    doc["uncertainty"] = fields;
+    doc["uncertainty_draws"] = {{"draws", u.draws},
+                                {"faulted", u.faulted},
+                                {"seed", options.seed},
+                                {"fallback_sd", static_cast<double>(FallbackSd(options))}};
+}
+
+void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, const Session& session,
+                      const Uncertainty& u) {
+    const long double fallback = FallbackSd(options);
+    out << "Uncertainty from the binding constants: " << u.draws - u.faulted << " of " << u.draws
+        << " draws, seed " << options.seed;
+    if (fallback > 0)
+        out << ", sd " << ExactNumberText(fallback)
+            << " log units for each constant whose set gives none";
+    out << '\n';
+    if (fallback == 0 && !AnyPresentConstantHasSd(session.constants))
+        out << "(no constant of the set \"" << session.constants.name
+            << "\" gives an sd, so the band is 0; give --logk-sd S)\n";
+    const SolutionRecord& r = session.record;
+    for (const FoundValue& v : kFoundValues) {
+        const Mode mode = session.panel.mode;
+        if (v.field != Field::IO && IsInputIn(v.field, mode))
+            continue;
+        // Free Ca++ and pCa are one value: given when either field is an input.
+        if ((v.field == Field::FC || v.field == Field::PC) &&
+            (IsInputIn(Field::FC, mode) || IsInputIn(Field::PC, mode)))
+            continue;
+        if (v.ligand && !(r.*v.ligand > 0))
+            continue;
+        const Band& b = BandOfMember(u, v.member);
+        if (r.*v.member == 0 && b.p2_5 == 0 && b.p97_5 == 0)
+            continue; // a total found to be none, such as that of an absent ligand
+        auto text = [](std::string s) {
+            s.erase(0, s.find_first_not_of(' '));
+            return s;
+        };
+        out << v.label << "= " << text(FormatConcentration(r.*v.member)) << ", 95 % between "
+            << text(FormatConcentration(b.p2_5)) << " and " << text(FormatConcentration(b.p97_5))
+            << '\n';
+        // The p value of a free metal: its percentiles are those of the concentration, turned.
+        if (v.member == &SolutionRecord::FreeMg || v.member == &SolutionRecord::FreeCa) {
+            auto pText = [&](long double molar) {
+                return text(molar > 0 ? FormatReal(-Log10(molar), 8, 3) : std::string("-"));
+            };
+            out << (v.member == &SolutionRecord::FreeMg ? "pMg       = " : "pCa       = ")
+                << pText(r.*v.member) << ", 95 % between " << pText(b.p97_5) << " and "
+                << pText(b.p2_5) << '\n';
+        }
+    }
+}
+
+} // namespace molvex
