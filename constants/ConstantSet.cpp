@@ -75,6 +75,19 @@ void ApplyConstantSet(const ConstantSet& set, ConstantTable& table) {
             }
 }
 
+ConstantSet SetOfTable(const ConstantTable& table, const ConstantSet& provenance) {
+    ConstantSet set = provenance;
+    set.referenceIonicStrength = table.reference.ionicStrength;
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k) {
+                SetConstant& c = set.constants[i][j][k];
+                c.present = table.Present[i][j][k];
+                c.logK = table.RefLogK[i][j][k];
+            }
+    return set;
+}
+
 bool HoldsBuiltInConstants(const ConstantTable& table) {
     ConstantTable builtIn;
     LoadDefaultConstants(builtIn);

@@ -48,6 +48,10 @@ ConstantSet BuiltInConstantSet();
 // alone.
 void ApplyConstantSet(const ConstantSet& set, ConstantTable& table);
 
+// The set that `table`'s reference layer holds: its values and presence at the table's
+// reference ionic strength, with the name, sources and temperature of `provenance`.
+ConstantSet SetOfTable(const ConstantTable& table, const ConstantSet& provenance);
+
 // True when the reference layer and the presence of `table` are those of the built-in set,
 // bit for bit: a report then needs no line naming its constants.
 bool HoldsBuiltInConstants(const ConstantTable& table);

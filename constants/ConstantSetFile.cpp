@@ -208,6 +208,11 @@ ConstantSetOrError ParseConstantSet(std::string_view text, const std::string& fi
         if (const auto close = what.find("] "); close != std::string::npos)
             what.erase(0, close + 2);
         out.error = ConstantSetError{file, "is not JSON: " + what};
+    } catch (const Json::out_of_range& e) {
+        std::string what = e.what();
+        if (const auto close = what.find("] "); close != std::string::npos)
+            what.erase(0, close + 2);
+        out.error = ConstantSetError{file, "holds a number beyond the extended reals: " + what};
     } catch (const Bad& e) {
         out.error = ConstantSetError{file, e.message};
     }

@@ -1,6 +1,7 @@
 #include "ui/Bindf.h"
 
 #include "panel/BindingConstantsView.h"
+#include "panel/EditConstants.h"
 #include "ui/Mainf.h"
 
 #include <QAction>
@@ -81,6 +82,10 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     buttons->addWidget(CanBtn);
     for (QPushButton* b : {DeBtn, NewBtn, CanBtn})
         b->setMinimumSize(96, 33);
+    StatusLabel = new QLabel(central);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setWordWrap(true);
+    layout->addWidget(StatusLabel);
     setCentralWidget(central);
 
     MainPanel1 = menuBar()->addAction(QStringLiteral("MainPanel"));
@@ -115,6 +120,7 @@ bool TForm3::IsReferenceSender(const QObject* sender) const {
 }
 
 void TForm3::ShowView(const BindingConstantsView& view) {
+    shown_ = view;
     Edit0->setText(QString::fromStdString(view.title));
     for (int ligand = 0; ligand < kLigands; ++ligand)
         for (int cation = 0; cation < kCations; ++cation)
@@ -146,6 +152,8 @@ void TForm3::FormActivate() {
 }
 
 void TForm3::DeBtnClick(QObject* sender) {
+    LoadDefault(mainWindow_->session());
+    StatusLabel->setText(QStringLiteral("The built-in constants are in use."));
     mainWindow_->BindingConst1Click(sender);
 }
 
@@ -154,9 +162,28 @@ void TForm3::MainPanel1Click() {
     mainWindow_->FocusField(Field::IO);
 }
 
-// SetValues and Cancel have no behaviour: nothing typed here is ever read.
-void TForm3::NewBtnClick() {}
+void TForm3::ShowAgain() {
+    mainWindow_->BindingConst1Click(shown_.reference ? static_cast<QObject*>(DeBtn) : this);
+}
 
-void TForm3::CanBtnClick() {}
+void TForm3::NewBtnClick() {
+    ConstantTexts typed;
+    for (int ligand = 0; ligand < kLigands; ++ligand)
+        for (int cation = 0; cation < kCations; ++cation)
+            for (int k = 1; k <= kSteps; ++k)
+                typed[ligand][cation][k - 1] = ConstantEdit(ligand, cation, k)->text().toStdString();
+    if (const auto error = SetValues(mainWindow_->session(), shown_, typed)) {
+        StatusLabel->setText(QString::fromStdString(error->Describe()));
+        ConstantEdit(error->ligand, error->cation, error->k)->setFocus();
+        return;
+    }
+    StatusLabel->setText(QStringLiteral("Applied: the next Calculate uses these constants."));
+    ShowAgain();
+}
+
+void TForm3::CanBtnClick() {
+    StatusLabel->clear();
+    ShowAgain();
+}
 
 } // namespace molvex

@@ -1,7 +1,7 @@
 #pragma once
 // The binding-constants window: the 60 constants as log10 values, corrected to the main
-// window's ionic strength or at the reference 0.1 M. It only displays: what is typed into
-// its edits is never read.
+// window's ionic strength or at the reference 0.1 M. SetValues applies what was typed,
+// LoadDefault restores the built-in set, Cancel shows the view again.
 
 #include "base/Indices.h"
 #include "panel/BindingConstantsView.h"
@@ -37,6 +37,8 @@ class TForm3 : public QMainWindow {
     bool IsReferenceSender(const QObject* sender) const;
     void ShowAndRaise();
 
+    // Why SetValues refused the typed entries, or that it applied them; empty otherwise.
+    QLabel* StatusLabel = nullptr;
     QLineEdit* Edit0 = nullptr;
     QLabel* RowLabels[kLigands * kCations] = {};
     // Above the columns: "log10 K" over the row captions, then "k = 1" to "k = 4".
@@ -53,7 +55,11 @@ class TForm3 : public QMainWindow {
     bool event(QEvent* event) override;
 
   private:
+    // Shows the kind of view shown last once more, at the main window's ionic strength.
+    void ShowAgain();
+
     TForm1* mainWindow_;
+    BindingConstantsView shown_;
     QLineEdit* constantEdits_[kLigands][kCations][kSteps] = {};
     // Set while the activation refresh runs, so that showing the window from inside it
     // cannot start another one.
