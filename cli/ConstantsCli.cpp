@@ -93,7 +93,7 @@ SolutionRecord RecordFromJson(const nlohmann::ordered_json& fields) {
 }
 
 bool IsConcentration(std::string_view name) {
-    return name != "IonicStrength" && name != "PH" && name != "PCa" && name != "pMg";
+    return name != "IonicStrength" && name != "PH" && name != "pCa" && name != "pMg";
 }
 
 std::string Signed(long double x, bool concentration) {
@@ -145,8 +145,7 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
     }
     out << "A: " << sets[0].name << " (" << options.compare[0] << ")\n";
     out << "B: " << sets[1].name << " (" << options.compare[1] << ")\n";
-    out << PadToWidth("field", 14) << PadToWidth("           A", 13)
-        << PadToWidth("           B", 13) << "       B - A\n";
+    out << "field                       A            B       B - A\n";
     const auto rows =
         CompareRecords(RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
     for (const ComparedField& row : rows) {

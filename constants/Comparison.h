@@ -18,7 +18,7 @@ struct ComparedField {
     bool pUnits = false;
 };
 
-// Every record field in record order, then pMg, from two solved records.
+// Every record field but PCa in record order, then pCa and pMg from the free metals.
 std::vector<ComparedField> CompareRecords(const SolutionRecord& a, const SolutionRecord& b);
 
 } // namespace molvex

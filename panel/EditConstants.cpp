@@ -32,11 +32,10 @@ std::optional<ConstantEntryError> SetValues(Session& s, const BindingConstantsVi
                     continue;
                 const ParsedNumber n = ParseNumber(text);
                 if (!n.ok())
-                    return ConstantEntryError{
-                        i, j, k + 1,
-                        (text.empty() ? std::string("the entry is empty")
-                                      : "\"" + text + "\" is not a number") +
-                            "; give a log10 value such as 6.5 or -1.2E-1"};
+                    return ConstantEntryError{i, j, k + 1,
+                                              (text.empty() ? std::string("the entry is empty")
+                                                            : "\"" + text + "\" is not a number") +
+                                                  "; give a log10 value such as 6.5 or -1.2E-1"};
                 if (!s.table.Present[i][j][k])
                     return ConstantEntryError{
                         i, j, k + 1,
@@ -65,8 +64,8 @@ std::optional<ConstantEntryError> SetValues(Session& s, const BindingConstantsVi
                 SetConstant& c = edited.constants[i][j][k];
                 c.logK = shown.reference ? entered.RefLogK[i][j][k] : entered.LogK[i][j][k];
                 c.source = kTypedSource;
-                c.conversion = shown.reference ? "" : "typed at I = " + ionic +
-                                                          " M, moved to the reference";
+                c.conversion =
+                    shown.reference ? "" : "typed at I = " + ionic + " M, moved to the reference";
                 c.sd.reset();
                 c.deltaH.reset();
                 c.fromBuiltIn = false;

@@ -171,7 +171,8 @@ void TForm3::NewBtnClick() {
     for (int ligand = 0; ligand < kLigands; ++ligand)
         for (int cation = 0; cation < kCations; ++cation)
             for (int k = 1; k <= kSteps; ++k)
-                typed[ligand][cation][k - 1] = ConstantEdit(ligand, cation, k)->text().toStdString();
+                typed[ligand][cation][k - 1] =
+                    ConstantEdit(ligand, cation, k)->text().toStdString();
     if (const auto error = SetValues(mainWindow_->session(), shown_, typed)) {
         StatusLabel->setText(QString::fromStdString(error->Describe()));
         ConstantEdit(error->ligand, error->cation, error->k)->setFocus();

@@ -117,8 +117,9 @@ class BadSetFile : public testing::TestWithParam<BadSet> {};
 
 TEST_P(BadSetFile, IsRefusedWithTheFileTheEntryAndTheProblem) {
     const BadSet& c = GetParam();
-    const std::string text = std::string(c.text).rfind("{\"format\"", 0) == 0 ? std::string(c.text)
-                                                                     : kHead + std::string(c.text) + "]}";
+    const std::string text = std::string(c.text).rfind("{\"format\"", 0) == 0
+                                 ? std::string(c.text)
+                                 : kHead + std::string(c.text) + "]}";
     const ConstantSetOrError read = ParseConstantSet(text, "bad.json");
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error->Describe(), std::string("bad.json: ") + c.message);
@@ -127,9 +128,10 @@ TEST_P(BadSetFile, IsRefusedWithTheFileTheEntryAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSetFile,
     testing::Values(
-        BadSet{"NotJson", "{\"format\": ", "is not JSON: parse error at line 1, column 12: "
-                                           "syntax error while parsing value - unexpected "
-                                           "end of input; expected '[', '{', or a literal"},
+        BadSet{"NotJson", "{\"format\": ",
+               "is not JSON: parse error at line 1, column 12: "
+               "syntax error while parsing value - unexpected "
+               "end of input; expected '[', '{', or a literal"},
         BadSet{"OtherFormat", R"({"format": "molvex-solution", "version": 1})",
                "is not a constant set: \"format\" must be \"molvex-constants\""},
         BadSet{"LaterVersion", R"({"format": "molvex-constants", "version": 2})",
@@ -156,18 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                R"({"ligand": "ATP", "cation": "H", "step": 1, "log_k": 6},
                   {"ligand": "ATP", "cation": "H", "step": 1, "log_k": 7})",
                "constants[1] (ATP-H step 1) is given twice"},
-        BadSet{"MisspeltField",
-               R"({"ligand": "ATP", "cation": "H", "step": 1, "logk": 6})",
+        BadSet{"MisspeltField", R"({"ligand": "ATP", "cation": "H", "step": 1, "logk": 6})",
                "constants[0] has an unknown field \"logk\""},
         BadSet{"NoLogK", R"({"ligand": "ATP", "cation": "H", "step": 1})",
                "constants[0] (ATP-H step 1) has no \"log_k\" (a number, or null for a "
                "constant that does not exist)"},
-        BadSet{"NoName",
-               R"({"format": "molvex-constants", "version": 1, "reference_ionic_strength_m": 0.1, "constants": []})",
-               "has no \"name\" (a text)"},
-        BadSet{"NegativeIonicStrength",
-               R"({"format": "molvex-constants", "version": 1, "name": "n", "reference_ionic_strength_m": -0.1, "constants": []})",
-               "reference_ionic_strength_m is negative; give 0 or more (mol/l)"}),
+        BadSet{
+            "NoName",
+            R"({"format": "molvex-constants", "version": 1, "reference_ionic_strength_m": 0.1, "constants": []})",
+            "has no \"name\" (a text)"},
+        BadSet{
+            "NegativeIonicStrength",
+            R"({"format": "molvex-constants", "version": 1, "name": "n", "reference_ionic_strength_m": -0.1, "constants": []})",
+            "reference_ionic_strength_m is negative; give 0 or more (mol/l)"}),
     [](const testing::TestParamInfo<BadSet>& info) { return std::string(info.param.name); });
 
 TEST(ConstantSetFile, AMissingFileIsNamed) {
@@ -216,9 +219,8 @@ SolutionRecord ModeOneDefaults() {
 Band FreeCaBand(long double sd, std::uint64_t seed) {
     ConstantTable table;
     LoadDefaultConstants(table);
-    const auto u = MonteCarloUncertainty(ModeOneDefaults(), table,
-                                         SdsOf(BuiltInConstantSet(), sd), 1, Convergence{},
-                                         UncertaintyOptions{200, seed});
+    const auto u = MonteCarloUncertainty(ModeOneDefaults(), table, SdsOf(BuiltInConstantSet(), sd),
+                                         1, Convergence{}, UncertaintyOptions{200, seed});
     EXPECT_TRUE(u);
     EXPECT_EQ(u->faulted, 0);
     return u->bands[5]; // FreeCa
