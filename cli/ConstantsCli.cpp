@@ -227,7 +227,8 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
                    "by van 't Hoff");
     app.add_option("--compare", o.compare,
                    "SET_A SET_B (a file or builtin): the same solution under both sets")
-        ->expected(2);
+        ->expected(2)
+        ->allow_extra_args(false);
     app.add_flag("--uncertainty", o.uncertainty,
                  "after the report, the 95 % band of each value found, by Monte Carlo over the "
                  "constants' sd");

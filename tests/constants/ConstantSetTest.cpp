@@ -259,3 +259,43 @@ TEST(MonteCarloUncertainty, ASetsOwnSdWinsOverTheFallback) {
 
 } // namespace
 } // namespace molvex
+
+namespace molvex {
+namespace {
+
+// The bundled alternative set: every value it gives names its database entry and how it was
+// brought to the program's step constants; the program moves it from 0 M to 0.1 M.
+TEST(BundledSet, EveryGivenValueHasItsSourceAndConversion) {
+    const ConstantSetOrError read =
+        ReadConstantSetFile(std::string(MOLVEX_SETS_DIR) + "/minteq-v4-edta-phosphate.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    const ConstantSet& set = read.set;
+    EXPECT_EQ(set.referenceIonicStrength, 0);
+    EXPECT_EQ(*set.referenceTemperatureC, 25);
+    int given = 0;
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 1; k <= kSteps; ++k) {
+                const SetConstant& c = set.at(i, j, k);
+                if (c.fromBuiltIn)
+                    continue;
+                ++given;
+                EXPECT_NE(c.source.find("minteq.v4.dat"), std::string::npos) << EntryName(i, j, k);
+                EXPECT_NE(c.source.find("Id "), std::string::npos) << EntryName(i, j, k);
+                EXPECT_FALSE(c.conversion.empty()) << EntryName(i, j, k);
+                EXPECT_FALSE(c.sd) << "the database gives no uncertainty";
+            }
+    EXPECT_EQ(given, 13);
+    EXPECT_TRUE(set.at(ATP, Mg, 1).fromBuiltIn) << "the database has no ATP";
+    EXPECT_FALSE(set.at(EDTA, Mg, 2).deltaH) << "a delta_h of 0 is no value";
+
+    ConstantTable t;
+    LoadDefaultConstants(t);
+    ApplyConstantSet(set, t);
+    EXPECT_NEAR(t.RefLogK[EDTA][Mg][0], 10.57L - 16 * ActivityTerm(0.1L), 1e-17L);
+    EXPECT_NEAR(t.RefLogK[PO4][H][1], 7.198L - 4 * ActivityTerm(0.1L), 1e-17L);
+    EXPECT_EQ(t.RefLogK[ATP][Mg][0], 4.0L);
+}
+
+} // namespace
+} // namespace molvex
