@@ -1,5 +1,6 @@
 #include "panel/EditConstants.h"
 
+#include "constants/Temperature.h"
 #include "format/Format.h"
 #include "panel/NumberText.h"
 
@@ -78,6 +79,56 @@ std::optional<ConstantEntryError> SetValues(Session& s, const BindingConstantsVi
 
 void LoadDefault(Session& s) {
     UseConstantSet(s, BuiltInConstantSet());
+}
+
+TemperatureOutcome MoveConstantsToTemperature(Session& s, const std::string& text) {
+    TemperatureOutcome outcome;
+    if (text.find_first_not_of(' ') == std::string::npos)
+        return outcome;
+    const ParsedNumber n = ParseNumber(text);
+    if (!n.ok()) {
+        outcome.error = "Temperature: \"" + text + "\" is not a number of degrees Celsius";
+        return outcome;
+    }
+    TemperatureMove move = MoveToTemperature(SetOfTable(s.table, s.constants), n.value);
+    if (move.error) {
+        outcome.error = "Temperature: " + *move.error;
+        return outcome;
+    }
+    outcome.notMoved = std::move(move.notMoved);
+    UseConstantSet(s, move.set);
+    return outcome;
+}
+
+WindowApplyOutcome SetValuesAndTemperature(Session& s, const BindingConstantsView& shown,
+                                           const ConstantTexts& typed,
+                                           const std::string& temperature) {
+    WindowApplyOutcome outcome;
+    const ConstantSet setBefore = s.constants;
+    const ConstantTable tableBefore = s.table;
+    if ((outcome.entry = SetValues(s, shown, typed)))
+        return outcome;
+    TemperatureOutcome moved = MoveConstantsToTemperature(s, temperature);
+    if (moved.error) {
+        s.constants = setBefore;
+        s.table = tableBefore;
+        outcome.temperatureError = moved.error;
+        return outcome;
+    }
+    outcome.notMoved = std::move(moved.notMoved);
+    return outcome;
+}
+
+std::optional<ConstantSetError> SaveConstants(const Session& s, const std::string& path) {
+    return SaveConstantSetFile(path, SetOfTable(s.table, s.constants));
+}
+
+std::optional<ConstantSetError> OpenConstants(Session& s, const std::string& path) {
+    const ConstantSetOrError read = ReadConstantSetFile(path);
+    if (!read.ok())
+        return read.error;
+    UseConstantSet(s, read.set);
+    return std::nullopt;
 }
 
 } // namespace molvex

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +83,17 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     buttons->addWidget(CanBtn);
     for (QPushButton* b : {DeBtn, NewBtn, CanBtn})
         b->setMinimumSize(96, 33);
+    auto* temperatureRow = new QHBoxLayout;
+    auto* temperatureLabel = new QLabel(QStringLiteral("Temperature (C)"), central);
+    TemperatureEdit = new QLineEdit(central);
+    TemperatureEdit->setObjectName(QStringLiteral("EditTemperature"));
+    TemperatureEdit->setFixedWidth(72);
+    TemperatureEdit->setAlignment(Qt::AlignRight);
+    temperatureLabel->setBuddy(TemperatureEdit);
+    temperatureRow->addWidget(temperatureLabel);
+    temperatureRow->addWidget(TemperatureEdit);
+    temperatureRow->addStretch();
+    layout->addLayout(temperatureRow);
     StatusLabel = new QLabel(central);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setWordWrap(true);
@@ -96,6 +108,10 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     LoadDefault1->setObjectName(QStringLiteral("LoadDefault1"));
     Cancel1 = menuBar()->addAction(QStringLiteral("Cancel"));
     Cancel1->setObjectName(QStringLiteral("Cancel1"));
+    SaveSet1 = menuBar()->addAction(QStringLiteral("Save set..."));
+    SaveSet1->setObjectName(QStringLiteral("SaveSet1"));
+    OpenSet1 = menuBar()->addAction(QStringLiteral("Open set..."));
+    OpenSet1->setObjectName(QStringLiteral("OpenSet1"));
 
     connect(DeBtn, &QPushButton::clicked, this, [this] { DeBtnClick(DeBtn); });
     connect(LoadDefault1, &QAction::triggered, this, [this] { DeBtnClick(LoadDefault1); });
@@ -104,6 +120,8 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     connect(CanBtn, &QPushButton::clicked, this, [this] { CanBtnClick(); });
     connect(Cancel1, &QAction::triggered, this, [this] { CanBtnClick(); });
     connect(MainPanel1, &QAction::triggered, this, [this] { MainPanel1Click(); });
+    connect(SaveSet1, &QAction::triggered, this, [this] { SaveSet1Click(); });
+    connect(OpenSet1, &QAction::triggered, this, [this] { OpenSet1Click(); });
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -173,12 +191,61 @@ void TForm3::NewBtnClick() {
             for (int k = 1; k <= kSteps; ++k)
                 typed[ligand][cation][k - 1] =
                     ConstantEdit(ligand, cation, k)->text().toStdString();
-    if (const auto error = SetValues(mainWindow_->session(), shown_, typed)) {
-        StatusLabel->setText(QString::fromStdString(error->Describe()));
-        ConstantEdit(error->ligand, error->cation, error->k)->setFocus();
+    const WindowApplyOutcome applied = SetValuesAndTemperature(
+        mainWindow_->session(), shown_, typed, TemperatureEdit->text().toStdString());
+    if (applied.entry) {
+        StatusLabel->setText(QString::fromStdString(applied.entry->Describe()));
+        ConstantEdit(applied.entry->ligand, applied.entry->cation, applied.entry->k)->setFocus();
         return;
     }
-    StatusLabel->setText(QStringLiteral("Applied: the next Calculate uses these constants."));
+    if (applied.temperatureError) {
+        StatusLabel->setText(QString::fromStdString(*applied.temperatureError));
+        TemperatureEdit->setFocus();
+        return;
+    }
+    QString status = QStringLiteral("Applied: the next Calculate uses these constants.");
+    if (!applied.notMoved.empty()) {
+        QStringList names;
+        for (const std::string& name : applied.notMoved)
+            names << QString::fromStdString(name);
+        status += QStringLiteral(" Without an enthalpy, these keep their value: ") +
+                  names.join(QStringLiteral(", ")) + QStringLiteral(".");
+    }
+    StatusLabel->setText(status);
+    ShowAgain();
+}
+
+void TForm3::SaveSet1Click() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save the binding constants as a set"),
+                                     QString(), QStringLiteral("Constant sets (*.json)"));
+    if (!path.isEmpty())
+        SaveSetTo(path);
+}
+
+void TForm3::OpenSet1Click() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open a constant set"), QString(),
+                                     QStringLiteral("Constant sets (*.json)"));
+    if (!path.isEmpty())
+        OpenSetFrom(path);
+}
+
+void TForm3::SaveSetTo(const QString& path) {
+    if (const auto error = SaveConstants(mainWindow_->session(), path.toStdString())) {
+        StatusLabel->setText(QString::fromStdString(error->Describe()));
+        return;
+    }
+    StatusLabel->setText(QStringLiteral("Saved to ") + path);
+}
+
+void TForm3::OpenSetFrom(const QString& path) {
+    if (const auto error = OpenConstants(mainWindow_->session(), path.toStdString())) {
+        StatusLabel->setText(QString::fromStdString(error->Describe()));
+        return;
+    }
+    StatusLabel->setText(QStringLiteral("In use: ") +
+                         QString::fromStdString(mainWindow_->session().constants.name));
     ShowAgain();
 }
 

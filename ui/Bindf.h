@@ -29,6 +29,12 @@ class TForm3 : public QMainWindow {
     void MainPanel1Click();
     void NewBtnClick();
     void CanBtnClick();
+    // Save set... and Open set...: ask for a file, then save or open it.
+    void SaveSet1Click();
+    void OpenSet1Click();
+    // The two commands on a chosen file; what they did is on the status line.
+    void SaveSetTo(const QString& path);
+    void OpenSetFrom(const QString& path);
 
     // The edit of one constant; ligand 0..4, cation 0..2, k 1..4.
     QLineEdit* ConstantEdit(int ligand, int cation, int k) const;
@@ -40,6 +46,8 @@ class TForm3 : public QMainWindow {
     // Why SetValues refused the typed entries, or that it applied them; empty otherwise.
     QLabel* StatusLabel = nullptr;
     QLineEdit* Edit0 = nullptr;
+    // Degrees Celsius for SetValues to move the constants to; empty: the set's own.
+    QLineEdit* TemperatureEdit = nullptr;
     QLabel* RowLabels[kLigands * kCations] = {};
     // Above the columns: "log10 K" over the row captions, then "k = 1" to "k = 4".
     QLabel* ColumnHeaders[1 + kSteps] = {};
@@ -50,6 +58,8 @@ class TForm3 : public QMainWindow {
     QAction* SetNew1 = nullptr;
     QAction* LoadDefault1 = nullptr;
     QAction* Cancel1 = nullptr;
+    QAction* SaveSet1 = nullptr;
+    QAction* OpenSet1 = nullptr;
 
   protected:
     bool event(QEvent* event) override;

@@ -5,8 +5,12 @@
 
 #include "chem/ActivityTerm.h"
 #include "chem/ConstantTable.h"
+#include "constants/Temperature.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -260,6 +264,57 @@ TEST_F(BindingConstantsWindow, LoadDefaultRestoresTheBuiltInSet) {
     StartSession(fresh);
     Calculate(fresh);
     EXPECT_EQ(session.display.text, fresh.display.text) << "no line names the built-in set";
+}
+
+TEST_F(BindingConstantsWindow, ASavedSetOpensToTheSameConstantsAndABadFileChangesNothing) {
+    OpenFromMenu();
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("10.5"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    const ConstantTable edited = session.table;
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("molvex-window-set-%1.json").arg(QCoreApplication::applicationPid()));
+    w.Form3->SaveSetTo(path);
+    EXPECT_EQ(w.Form3->StatusLabel->text(), QStringLiteral("Saved to ") + path);
+
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    ASSERT_TRUE(HoldsBuiltInConstants(session.table));
+    w.Form3->OpenSetFrom(path);
+    EXPECT_EQ(w.Form3->StatusLabel->text(), "In use: MOLVEX built-in, edited");
+    EXPECT_TRUE(SameLayers(session.table, edited));
+
+    QFile bad(path);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("{\"format\": \"molvex-constants\", \"version\": 7}");
+    bad.close();
+    w.Form3->OpenSetFrom(path);
+    EXPECT_EQ(w.Form3->StatusLabel->text(),
+              path + ": has \"version\" 7; this program reads version 1");
+    EXPECT_TRUE(SameLayers(session.table, edited));
+    QFile::remove(path);
+}
+
+TEST_F(BindingConstantsWindow, ATemperatureMovesASetWithOneAndIsRefusedForTheBuiltInSet) {
+    OpenFromMenu();
+    const ConstantTable before = session.table;
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("10.5"));
+    Type(w.Form3->TemperatureEdit, QStringLiteral("37"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    EXPECT_EQ(w.Form3->StatusLabel->text(),
+              "Temperature: the constant set \"MOLVEX built-in, edited\" gives no reference "
+              "temperature, so its constants cannot be moved to another temperature");
+    EXPECT_TRUE(SameLayers(session.table, before)) << "the typed entry is not applied either";
+
+    ConstantSet warm = BuiltInConstantSet();
+    warm.name = "warm";
+    warm.referenceTemperatureC = 25;
+    warm.at(EGTA, Ca, 1).deltaH = -20;
+    UseConstantSet(session, warm);
+    w.Form3->CanBtnClick();
+    Type(w.Form3->TemperatureEdit, QStringLiteral("37"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    EXPECT_TRUE(w.Form3->StatusLabel->text().contains("these keep their value: ATP-H step 1"));
+    EXPECT_NEAR(session.table.RefLogK[EGTA][Ca][0], VanTHoff(10.97L, -20, 25, 37), 1e-15L);
+    EXPECT_EQ(session.table.RefLogK[EGTA][Mg][0], 5.2L);
 }
 
 TEST_F(BindingConstantsWindow, MainPanelBringsThePanelBack) {
