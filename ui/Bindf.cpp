@@ -97,6 +97,9 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     StatusLabel = new QLabel(central);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setWordWrap(true);
+    // Room for a message of two lines: the window keeps a fixed size.
+    StatusLabel->setMinimumHeight(3 * StatusLabel->fontMetrics().lineSpacing());
+    StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(StatusLabel);
     setCentralWidget(central);
 
