@@ -1,11 +1,9 @@
 #include "cli/ConstantsCli.h"
 
-#include "chem/Numeric.h"
 #include "cli/CliRun.h"
-#include "constants/Comparison.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
-#include "format/Format.h"
+#include "panel/ConstantsText.h"
 #include "panel/NumberText.h"
 #include "panel/ReadInputs.h"
 
@@ -92,22 +90,6 @@ SolutionRecord RecordFromJson(const nlohmann::ordered_json& fields) {
     return record;
 }
 
-bool IsConcentration(std::string_view name) {
-    return name != "IonicStrength" && name != "PH" && name != "pCa" && name != "pMg";
-}
-
-std::string Signed(long double x, bool concentration) {
-    if (!concentration)
-        return FormatReal(x, 10, 3);
-    std::string text = FormatConcentration(x < 0 ? -x : x);
-    text.erase(0, text.find_first_not_of(' '));
-    return PadToWidth((x < 0 ? "-" : "+") + text, 12);
-}
-
-std::string Value(long double x, bool concentration) {
-    return concentration ? FormatConcentration(x) : FormatReal(x, 11, 3);
-}
-
 int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& args, bool json,
             std::ostream& out, std::ostream& err) {
     if (!options.constantsFile.empty())
@@ -143,54 +125,13 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
         out << doc.dump(2) << '\n';
         return kExitOk;
     }
-    out << "A: " << sets[0].name << " (" << options.compare[0] << ")\n";
-    out << "B: " << sets[1].name << " (" << options.compare[1] << ")\n";
-    out << "field                       A            B       B - A\n";
-    const auto rows =
-        CompareRecords(RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
-    for (const ComparedField& row : rows) {
-        const bool concentration = IsConcentration(row.name);
-        std::string name(row.name);
-        name.resize(14, ' ');
-        out << name << "  " << Value(row.a, concentration) << "  " << Value(row.b, concentration)
-            << "  " << Signed(row.difference, concentration) << (row.pUnits ? " (p units)" : "")
-            << '\n';
-    }
+    const auto lines =
+        ComparisonLines(sets[0].name + " (" + options.compare[0] + ")",
+                        sets[1].name + " (" + options.compare[1] + ")",
+                        RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
+    for (const std::string& line : lines)
+        out << line << '\n';
     return kExitOk;
-}
-
-// The values a calculation finds: the fields that are no input of the mode, then the free
-// ligands of the ligands present.
-struct FoundValue {
-    const char* label;
-    long double SolutionRecord::*member;
-    Field field;                         // the panel field, or IO for a value with none
-    long double SolutionRecord::*ligand; // the total the value needs, or null
-};
-
-constexpr FoundValue kFoundValues[] = {
-    {"total Mg  ", &SolutionRecord::TotalMg, Field::TM, nullptr},
-    {"total Ca  ", &SolutionRecord::TotalCa, Field::TC, nullptr},
-    {"free Mg++ ", &SolutionRecord::FreeMg, Field::FM, nullptr},
-    {"free Ca++ ", &SolutionRecord::FreeCa, Field::FC, nullptr},
-    {"total ATP ", &SolutionRecord::TotalATP, Field::TT, nullptr},
-    {"total ADP ", &SolutionRecord::TotalADP, Field::TD, nullptr},
-    {"MgATP2-   ", &SolutionRecord::MgATP, Field::MT, &SolutionRecord::TotalATP},
-    {"CaATP2-   ", &SolutionRecord::CaATP, Field::CT, &SolutionRecord::TotalATP},
-    {"MgADP-    ", &SolutionRecord::MgADP, Field::MD, &SolutionRecord::TotalADP},
-    {"CaADP-    ", &SolutionRecord::CaADP, Field::CD, &SolutionRecord::TotalADP},
-    {"ATP4-     ", &SolutionRecord::FreeATP, Field::IO, &SolutionRecord::TotalATP},
-    {"EGTA4-    ", &SolutionRecord::FreeEGTA, Field::IO, &SolutionRecord::TotalEGTA},
-    {"EDTA4-    ", &SolutionRecord::FreeEDTA, Field::IO, &SolutionRecord::TotalEDTA},
-    {"ADP3-     ", &SolutionRecord::FreeADP, Field::IO, &SolutionRecord::TotalADP},
-    {"PO4(3-)   ", &SolutionRecord::FreePO4, Field::IO, &SolutionRecord::TotalPO4},
-};
-
-const Band& BandOfMember(const Uncertainty& u, long double SolutionRecord::*member) {
-    for (std::size_t f = 0; f < kRecordFields.size(); ++f)
-        if (kRecordFields[f].member == member)
-            return u.bands[f];
-    return u.bands[0];
 }
 
 long double FallbackSd(const ConstantsCliOptions& options) {
@@ -201,17 +142,6 @@ long double FallbackSd(const ConstantsCliOptions& options) {
         throw ConstantsCliError{"--logk-sd " + options.logKSd +
                                 " is negative (give 0 or more, in log units)"};
     return sd;
-}
-
-bool AnyPresentConstantHasSd(const ConstantSet& set) {
-    for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j)
-            for (int k = 1; k <= kSteps; ++k) {
-                const SetConstant& c = set.at(i, j, k);
-                if (c.present && !c.fromBuiltIn && c.sd)
-                    return true;
-            }
-    return false;
 }
 
 } // namespace
@@ -300,47 +230,10 @@ void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& 
 
 void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, const Session& session,
                       const Uncertainty& u) {
-    const long double fallback = FallbackSd(options);
-    out << "Uncertainty from the binding constants: " << u.draws - u.faulted << " of " << u.draws
-        << " draws, seed " << options.seed;
-    if (fallback > 0)
-        out << ", sd " << ExactNumberText(fallback)
-            << " log units for each constant whose set gives none";
-    out << '\n';
-    if (fallback == 0 && !AnyPresentConstantHasSd(session.constants))
-        out << "(no constant of the set \"" << session.constants.name
-            << "\" gives an sd, so the band is 0; give --logk-sd S)\n";
-    const SolutionRecord& r = session.record;
-    for (const FoundValue& v : kFoundValues) {
-        const Mode mode = session.panel.mode;
-        if (v.field != Field::IO && IsInputIn(v.field, mode))
-            continue;
-        // Free Ca++ and pCa are one value: given when either field is an input.
-        if ((v.field == Field::FC || v.field == Field::PC) &&
-            (IsInputIn(Field::FC, mode) || IsInputIn(Field::PC, mode)))
-            continue;
-        if (v.ligand && !(r.*v.ligand > 0))
-            continue;
-        const Band& b = BandOfMember(u, v.member);
-        if (r.*v.member == 0 && b.p2_5 == 0 && b.p97_5 == 0)
-            continue; // a total found to be none, such as that of an absent ligand
-        auto text = [](std::string s) {
-            s.erase(0, s.find_first_not_of(' '));
-            return s;
-        };
-        out << v.label << "= " << text(FormatConcentration(r.*v.member)) << ", 95 % between "
-            << text(FormatConcentration(b.p2_5)) << " and " << text(FormatConcentration(b.p97_5))
-            << '\n';
-        // The p value of a free metal: its percentiles are those of the concentration, turned.
-        if (v.member == &SolutionRecord::FreeMg || v.member == &SolutionRecord::FreeCa) {
-            auto pText = [&](long double molar) {
-                return text(molar > 0 ? FormatReal(-Log10(molar), 8, 3) : std::string("-"));
-            };
-            out << (v.member == &SolutionRecord::FreeMg ? "pMg       = " : "pCa       = ")
-                << pText(r.*v.member) << ", 95 % between " << pText(b.p97_5) << " and "
-                << pText(b.p2_5) << '\n';
-        }
-    }
+    for (const std::string& line :
+         UncertaintyLines(u, session.record, session.panel.mode, session.constants,
+                          FallbackSd(options), options.seed, "give --logk-sd S"))
+        out << line << '\n';
 }
 
 } // namespace molvex
