@@ -1,6 +1,7 @@
 #include "ui/Bindf.h"
 
 #include "panel/BindingConstantsView.h"
+#include "panel/ConstantsAnalysis.h"
 #include "panel/EditConstants.h"
 #include "ui/Mainf.h"
 
@@ -92,6 +93,15 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     temperatureLabel->setBuddy(TemperatureEdit);
     temperatureRow->addWidget(temperatureLabel);
     temperatureRow->addWidget(TemperatureEdit);
+    temperatureRow->addSpacing(16);
+    auto* sdLabel = new QLabel(QStringLiteral("sd for Uncertainty (log)"), central);
+    SdEdit = new QLineEdit(central);
+    SdEdit->setObjectName(QStringLiteral("EditSd"));
+    SdEdit->setFixedWidth(72);
+    SdEdit->setAlignment(Qt::AlignRight);
+    sdLabel->setBuddy(SdEdit);
+    temperatureRow->addWidget(sdLabel);
+    temperatureRow->addWidget(SdEdit);
     temperatureRow->addStretch();
     layout->addLayout(temperatureRow);
     StatusLabel = new QLabel(central);
@@ -115,6 +125,10 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     SaveSet1->setObjectName(QStringLiteral("SaveSet1"));
     OpenSet1 = menuBar()->addAction(QStringLiteral("Open set..."));
     OpenSet1->setObjectName(QStringLiteral("OpenSet1"));
+    CompareSet1 = menuBar()->addAction(QStringLiteral("Compare set..."));
+    CompareSet1->setObjectName(QStringLiteral("CompareSet1"));
+    Uncertainty1 = menuBar()->addAction(QStringLiteral("Uncertainty"));
+    Uncertainty1->setObjectName(QStringLiteral("Uncertainty1"));
 
     connect(DeBtn, &QPushButton::clicked, this, [this] { DeBtnClick(DeBtn); });
     connect(LoadDefault1, &QAction::triggered, this, [this] { DeBtnClick(LoadDefault1); });
@@ -125,6 +139,8 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     connect(MainPanel1, &QAction::triggered, this, [this] { MainPanel1Click(); });
     connect(SaveSet1, &QAction::triggered, this, [this] { SaveSet1Click(); });
     connect(OpenSet1, &QAction::triggered, this, [this] { OpenSet1Click(); });
+    connect(CompareSet1, &QAction::triggered, this, [this] { CompareSet1Click(); });
+    connect(Uncertainty1, &QAction::triggered, this, [this] { Uncertainty1Click(); });
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -255,6 +271,37 @@ void TForm3::OpenSetFrom(const QString& path) {
 void TForm3::CanBtnClick() {
     StatusLabel->clear();
     ShowAgain();
+}
+
+void TForm3::CompareSet1Click() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Compare with a constant set"), QString(),
+                                     QStringLiteral("Constant sets (*.json)"));
+    if (!path.isEmpty())
+        CompareWithSetFrom(path);
+}
+
+void TForm3::CompareWithSetFrom(const QString& path) {
+    const ConstantSetOrError read = ReadConstantSetFile(path.toStdString());
+    if (!read.ok()) {
+        StatusLabel->setText(QString::fromStdString(read.error->Describe()));
+        return;
+    }
+    if (const auto error = CompareWithSet(mainWindow_->session(), read.set, path.toStdString())) {
+        StatusLabel->setText(QStringLiteral("Compare: ") + QString::fromStdString(*error));
+        return;
+    }
+    StatusLabel->clear();
+    mainWindow_->ShowDisplay();
+}
+
+void TForm3::Uncertainty1Click() {
+    if (const auto error = WriteUncertainty(mainWindow_->session(), SdEdit->text().toStdString())) {
+        StatusLabel->setText(QStringLiteral("Uncertainty: ") + QString::fromStdString(*error));
+        return;
+    }
+    StatusLabel->clear();
+    mainWindow_->ShowDisplay();
 }
 
 } // namespace molvex

@@ -35,6 +35,11 @@ class TForm3 : public QMainWindow {
     // The two commands on a chosen file; what they did is on the status line.
     void SaveSetTo(const QString& path);
     void OpenSetFrom(const QString& path);
+    // Compare set...: the panel's solution under the constants in use and a set file, into
+    // the display window. Uncertainty: the 95 % bands of that solution, into the display.
+    void CompareSet1Click();
+    void CompareWithSetFrom(const QString& path);
+    void Uncertainty1Click();
 
     // The edit of one constant; ligand 0..4, cation 0..2, k 1..4.
     QLineEdit* ConstantEdit(int ligand, int cation, int k) const;
@@ -48,6 +53,8 @@ class TForm3 : public QMainWindow {
     QLineEdit* Edit0 = nullptr;
     // Degrees Celsius for SetValues to move the constants to; empty: the set's own.
     QLineEdit* TemperatureEdit = nullptr;
+    // The sd (log units) that Uncertainty gives the constants whose set gives none.
+    QLineEdit* SdEdit = nullptr;
     QLabel* RowLabels[kLigands * kCations] = {};
     // Above the columns: "log10 K" over the row captions, then "k = 1" to "k = 4".
     QLabel* ColumnHeaders[1 + kSteps] = {};
@@ -60,6 +67,8 @@ class TForm3 : public QMainWindow {
     QAction* Cancel1 = nullptr;
     QAction* SaveSet1 = nullptr;
     QAction* OpenSet1 = nullptr;
+    QAction* CompareSet1 = nullptr;
+    QAction* Uncertainty1 = nullptr;
 
   protected:
     bool event(QEvent* event) override;
