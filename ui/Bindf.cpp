@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -121,13 +122,16 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     LoadDefault1->setObjectName(QStringLiteral("LoadDefault1"));
     Cancel1 = menuBar()->addAction(QStringLiteral("Cancel"));
     Cancel1->setObjectName(QStringLiteral("Cancel1"));
-    SaveSet1 = menuBar()->addAction(QStringLiteral("Save set..."));
+    // The commands on constant sets share one menu, after the four of the window.
+    QMenu* sets = menuBar()->addMenu(QStringLiteral("Sets"));
+    sets->setObjectName(QStringLiteral("Sets1"));
+    SaveSet1 = sets->addAction(QStringLiteral("Save set..."));
     SaveSet1->setObjectName(QStringLiteral("SaveSet1"));
-    OpenSet1 = menuBar()->addAction(QStringLiteral("Open set..."));
+    OpenSet1 = sets->addAction(QStringLiteral("Open set..."));
     OpenSet1->setObjectName(QStringLiteral("OpenSet1"));
-    CompareSet1 = menuBar()->addAction(QStringLiteral("Compare set..."));
+    CompareSet1 = sets->addAction(QStringLiteral("Compare set..."));
     CompareSet1->setObjectName(QStringLiteral("CompareSet1"));
-    Uncertainty1 = menuBar()->addAction(QStringLiteral("Uncertainty"));
+    Uncertainty1 = sets->addAction(QStringLiteral("Uncertainty"));
     Uncertainty1->setObjectName(QStringLiteral("Uncertainty1"));
 
     connect(DeBtn, &QPushButton::clicked, this, [this] { DeBtnClick(DeBtn); });
