@@ -172,10 +172,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!onlyOne)
             throw BadInput{"--constants, --batch and the solution options (--open, --save, "
                            "--vary) go one at a time"};
+        CheckConstantsOptions(constantsOptions, !batch.file.empty() || !series.vary.empty());
+        const std::optional<ConstantSet> requested = RequestedConstantSet(constantsOptions, err);
+        const ConstantSet* constantSet = requested ? &*requested : nullptr;
         if (!batch.file.empty()) {
             if (!assignments.empty())
                 throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
-            return RunBatchCommand(batch, *chosen, series.columns, json, out, err);
+            return RunBatchCommand(batch, *chosen, series.columns, json, out, err, constantSet);
         }
         if (!documents.open.empty() && app.count("--mode") > 0)
             throw BadInput{"--open takes the mode from the file; give either --open or --mode"};
@@ -187,7 +190,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         Session session;
         StartSession(session);
-        if (const auto code = RunConstantsOptions(constantsOptions, session, args, json, out, err))
+        if (const auto code =
+                RunConstantsOptions(constantsOptions, requested, session, args, json, out, err))
             return *code;
         if (constants) {
             if (json || mode != 1)
@@ -205,13 +209,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return kExitOk;
         }
         StartDocument(documents, session, *chosen);
+        if (requested) // a solution file starts a session of its own
+            UseConstantSet(session, *requested);
         TypeAssignments(session, assignments);
         if (WantsRecipe(recipe))
             return series.vary.empty() ? RunRecipe(session, recipe, json, out, err)
                                        : RunRecipeSeries(recipe, series.vary,
                                                          TextsOf(session.panel), json, out, err);
         if (!series.vary.empty()) {
-            const int code = RunSeriesCommand(series, TextsOf(session.panel), json, out, err);
+            const int code =
+                RunSeriesCommand(series, TextsOf(session.panel), json, out, err, constantSet);
             SavedSeries saved;
             if (code == kExitOk && !SavedSeriesOf(series, saved))
                 SaveDocument(documents, session, saved);

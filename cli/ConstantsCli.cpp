@@ -171,16 +171,35 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
     app.add_option("--seed", o.seed, "seed of the Monte Carlo draws")->default_val(1);
 }
 
-std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options, Session& session,
-                                       const std::vector<std::string>& args, bool json,
-                                       std::ostream& out, std::ostream& err) {
+void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch) {
+    if (!seriesOrBatch)
+        return;
     if (!options.compare.empty())
-        return Compare(options, args, json, out, err);
-    if (options.constantsFile.empty() && options.temperature.empty() && options.exportFile.empty())
+        throw ConstantsCliError{"--compare goes with a single calculation, not --vary or --batch"};
+    if (options.uncertainty || !options.logKSd.empty())
+        throw ConstantsCliError{
+            "--uncertainty and --logk-sd go with a single calculation, not --vary or --batch"};
+    if (!options.exportFile.empty())
+        throw ConstantsCliError{"--export-constants goes alone, not with --vary or --batch"};
+}
+
+std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& options,
+                                                std::ostream& err) {
+    if (!options.compare.empty() || (options.constantsFile.empty() && options.temperature.empty()))
         return std::nullopt;
     const ConstantSet base = LoadSet(options.constantsFile.empty() ? std::string(kBuiltInSetKeyword)
                                                                    : options.constantsFile);
-    UseConstantSet(session, AtTemperature(base, options.temperature, err));
+    return AtTemperature(base, options.temperature, err);
+}
+
+std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options,
+                                       const std::optional<ConstantSet>& requested,
+                                       Session& session, const std::vector<std::string>& args,
+                                       bool json, std::ostream& out, std::ostream& err) {
+    if (!options.compare.empty())
+        return Compare(options, args, json, out, err);
+    if (requested)
+        UseConstantSet(session, *requested);
     if (!options.exportFile.empty()) {
         ExportSet(session.constants, options.exportFile, out);
         return kExitOk;

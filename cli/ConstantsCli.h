@@ -34,12 +34,22 @@ struct ConstantsCliError {
 
 void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& options);
 
-// Loads the set and moves it to the temperature, into the session; then runs --export-constants
-// or --compare when given and returns the exit code, or nullopt when the command goes on.
-// `args` are the arguments as given, for the two runs of a comparison.
-std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options, Session& session,
-                                       const std::vector<std::string>& args, bool json,
-                                       std::ostream& out, std::ostream& err);
+// Refuses the options that go with a single calculation only, for a series or a batch.
+void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch);
+
+// The set --constants-file names, moved to --temperature, with a warning on err for each
+// constant without an enthalpy; nullopt for the built-in constants and with --compare (whose
+// sets are its own).
+std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& options,
+                                                std::ostream& err);
+
+// Puts the requested set into the session; then runs --export-constants or --compare when
+// given and returns the exit code, or nullopt when the command goes on. `args` are the
+// arguments as given, for the two runs of a comparison.
+std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options,
+                                       const std::optional<ConstantSet>& requested,
+                                       Session& session, const std::vector<std::string>& args,
+                                       bool json, std::ostream& out, std::ostream& err);
 
 // The inputs of the calculation the panel holds, for the draws; nullopt without
 // --uncertainty or --logk-sd, or when the panel's fields are rejected (Calculate says why).

@@ -96,6 +96,37 @@ TEST_F(ConstantsCli, AChangedConstantGivesTheReportOfTheChangedTable) {
     EXPECT_EQ(RunIt({}).out.find("Binding constants:"), std::string::npos);
 }
 
+// A series and a batch run every point with the set, as a single calculation does.
+TEST_F(ConstantsCli, SeriesAndBatchesRunWithTheSet) {
+    const std::string file = Write("egta.json", R"({
+      "format": "molvex-constants", "version": 1, "name": "EGTA-Ca 10.5", "source": "test",
+      "reference_ionic_strength_m": 0.1,
+      "constants": [{"ligand": "EGTA", "cation": "Ca", "step": 1, "log_k": 10.5}]})");
+    const std::string rows = Write("rows.csv", "TC\n0.5\n1\n");
+    auto pCaColumn = [](const std::string& table) {
+        std::vector<std::string> values;
+        std::istringstream in(table);
+        std::string line;
+        std::getline(in, line); // the header
+        while (std::getline(in, line))
+            values.push_back(line.substr(line.rfind(',') + 1));
+        return values;
+    };
+    const auto series = RunIt({"--vary", "TC=0.5,1", "--columns", "pCa", "--constants-file", file});
+    const auto batch = RunIt({"--batch", rows, "--columns", "pCa", "--constants-file", file});
+    ASSERT_EQ(series.code, kExitOk) << series.err;
+    ASSERT_EQ(batch.code, kExitOk) << batch.err;
+    EXPECT_EQ(pCaColumn(series.out), pCaColumn(batch.out));
+    EXPECT_EQ(pCaColumn(series.out).front().substr(0, 5), "8.235") << "pCa 8.236 of its report";
+    EXPECT_NE(pCaColumn(series.out),
+              pCaColumn(RunIt({"--vary", "TC=0.5,1", "--columns", "pCa"}).out));
+
+    const Outcome refused = RunIt({"--batch", rows, "--logk-sd", "0.1"});
+    EXPECT_EQ(refused.code, kExitBadInput);
+    EXPECT_EQ(refused.err, "molvex-cli: --uncertainty and --logk-sd go with a single "
+                           "calculation, not --vary or --batch\n");
+}
+
 TEST_F(ConstantsCli, ABadSetFileExitsTwoNamingTheFileAndTheEntry) {
     const std::string file = Write("bad.json", R"({
       "format": "molvex-constants", "version": 1, "name": "bad",
