@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -64,6 +65,18 @@ TEST(ConstantSetFile, NumbersReadBackExactly) {
         EXPECT_EQ(std::strtold(text.c_str(), nullptr), x) << text;
     }
     EXPECT_EQ(ExactNumberText(4.05L), "4.05") << "no more digits than the value needs";
+}
+
+// Found by fuzzing: "-0" is the JSON integer 0, so a negative zero lost its sign.
+TEST(ConstantSetFile, ANegativeZeroKeepsItsSignThroughAFile) {
+    ConstantSet set = BuiltInConstantSet();
+    set.at(ATP, Mg, 2).logK = -0.0L;
+    set.at(ATP, Mg, 2).sd = -0.0L;
+    const ConstantSetOrError read = ParseConstantSet(ConstantSetText(set), "zero.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    EXPECT_TRUE(std::signbit(read.set.at(ATP, Mg, 2).logK));
+    EXPECT_TRUE(std::signbit(*read.set.at(ATP, Mg, 2).sd));
+    EXPECT_EQ(ConstantSetText(read.set), ConstantSetText(set));
 }
 
 TEST(ConstantSetFile, AShortSetTakesTheRestFromTheBuiltInSet) {
