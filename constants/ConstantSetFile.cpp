@@ -219,6 +219,26 @@ ConstantSetOrError ParseConstantSet(std::string_view text, const std::string& fi
     return out;
 }
 
+std::optional<ConstantSetOrError>
+ParseConstantSetMember(std::string_view text, const std::string& member, const std::string& file) {
+    ConstantSetOrError out;
+    try {
+        const Json doc = Json::parse(text.begin(), text.end());
+        const auto it = doc.is_object() ? doc.find(member) : doc.end();
+        if (it == doc.end())
+            return std::nullopt;
+        out.set = ReadDocument(*it);
+    } catch (const Json::exception& e) {
+        std::string what = e.what();
+        if (const auto close = what.find("] "); close != std::string::npos)
+            what.erase(0, close + 2);
+        out.error = ConstantSetError{file, member + ": " + what};
+    } catch (const Bad& e) {
+        out.error = ConstantSetError{file, member + ": " + e.message};
+    }
+    return out;
+}
+
 ConstantSetOrError ReadConstantSetFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -231,7 +251,7 @@ ConstantSetOrError ReadConstantSetFile(const std::string& path) {
     return ParseConstantSet(text.str(), path);
 }
 
-std::string ConstantSetText(const ConstantSet& set) {
+std::string ConstantSetText(const ConstantSet& set, int indent) {
     auto number = [](const std::optional<long double>& x) {
         return x ? ExactNumberText(*x) : std::string("null");
     };
@@ -267,7 +287,14 @@ std::string ConstantSetText(const ConstantSet& set) {
                 out << "}";
             }
     out << (first ? "]\n" : "\n  ]\n") << "}\n";
-    return out.str();
+    if (indent == 0)
+        return out.str();
+    std::string indented = out.str();
+    const std::string blanks(static_cast<std::size_t>(indent), ' ');
+    for (std::size_t at = indented.find('\n'); at + 1 < indented.size();
+         at = indented.find('\n', at + 1))
+        indented.insert(at + 1, blanks);
+    return indented;
 }
 
 std::optional<ConstantSetError> SaveConstantSetFile(const std::string& path,

@@ -31,9 +31,16 @@ struct ConstantSetOrError {
 ConstantSetOrError ParseConstantSet(std::string_view text, const std::string& file);
 ConstantSetOrError ReadConstantSetFile(const std::string& path);
 
+// A set held as the member `member` of another JSON document's top-level object (a solution
+// file keeps its constants so); nullopt when the document has no such member. The messages
+// name the member: "constants: constants[2] ...".
+std::optional<ConstantSetOrError> ParseConstantSetMember(std::string_view documentText,
+                                                         const std::string& member,
+                                                         const std::string& file);
+
 // The document of a set; entries taken from the built-in set are left out, absent entries
-// are written with a null log_k.
-std::string ConstantSetText(const ConstantSet& set);
+// are written with a null log_k. `indent` blanks go before every line but the first.
+std::string ConstantSetText(const ConstantSet& set, int indent = 0);
 
 // Writes the document to a file beside `path` and renames it over `path`, so that a failed
 // write leaves whatever was there.

@@ -119,6 +119,12 @@ WindowApplyOutcome SetValuesAndTemperature(Session& s, const BindingConstantsVie
     return outcome;
 }
 
+std::optional<ConstantSet> ConstantsToSave(const Session& s) {
+    if (HoldsBuiltInConstants(s.table))
+        return std::nullopt;
+    return SetOfTable(s.table, s.constants);
+}
+
 std::optional<ConstantSetError> SaveConstants(const Session& s, const std::string& path) {
     return SaveConstantSetFile(path, SetOfTable(s.table, s.constants));
 }

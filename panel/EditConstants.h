@@ -56,6 +56,9 @@ WindowApplyOutcome SetValuesAndTemperature(Session& session, const BindingConsta
                                            const ConstantTexts& typed,
                                            const std::string& temperature);
 
+// The constants in use for a solution file: nullopt for the built-in ones.
+std::optional<ConstantSet> ConstantsToSave(const Session& session);
+
 // The constants in use as a set file; the entries taken from the built-in set are left out.
 std::optional<ConstantSetError> SaveConstants(const Session& session, const std::string& path);
 

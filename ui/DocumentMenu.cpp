@@ -1,5 +1,7 @@
 #include "ui/DocumentMenu.h"
 
+#include "panel/EditConstants.h"
+
 #include "ui/Disf.h"
 #include "ui/Mainf.h"
 #include "ui/SeriesWindow.h"
@@ -88,6 +90,7 @@ SolutionDocument DocumentMenu::Current() const {
     SolutionDocument document = saved_;
     document.solution = TextsOf(window_.session().panel);
     document.series = series_.Definition();
+    document.constants = ConstantsToSave(window_.session());
     return document;
 }
 
@@ -158,6 +161,8 @@ bool DocumentMenu::Open(const QString& path) {
     Session& session = window_.session();
     Freshen(session);
     StartFrom(session, document.solution);
+    if (document.constants)
+        UseConstantSet(session, *document.constants);
     window_.ShowSolution();
     series_.SetDefinition(document.series);
     saved_ = document;
