@@ -127,6 +127,22 @@ TEST_F(ConstantsCli, SeriesAndBatchesRunWithTheSet) {
                            "calculation, not --vary or --batch\n");
 }
 
+// A solution saved with a set opens to the report of that set, without --constants-file.
+TEST_F(ConstantsCli, ASavedSolutionKeepsItsSet) {
+    const std::string file = Write("egta.json", R"({
+      "format": "molvex-constants", "version": 1, "name": "EGTA-Ca 10.5", "source": "test",
+      "reference_ionic_strength_m": 0.1,
+      "constants": [{"ligand": "EGTA", "cation": "Ca", "step": 1, "log_k": 10.5}]})");
+    const std::string solution = Path("solution.molvex");
+    written_.push_back(solution);
+    const Outcome saved = RunIt({"--constants-file", file, "--save", solution, "TC=1"});
+    ASSERT_EQ(saved.code, kExitOk) << saved.err;
+    const Outcome opened = RunIt({"--open", solution});
+    ASSERT_EQ(opened.code, kExitOk) << opened.err;
+    EXPECT_EQ(opened.out, saved.out);
+    EXPECT_NE(opened.out.find("Binding constants: EGTA-Ca 10.5\n"), std::string::npos);
+}
+
 TEST_F(ConstantsCli, ABadSetFileExitsTwoNamingTheFileAndTheEntry) {
     const std::string file = Write("bad.json", R"({
       "format": "molvex-constants", "version": 1, "name": "bad",
