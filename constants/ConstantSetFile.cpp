@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <limits>
@@ -188,11 +191,10 @@ std::string ExactNumberText(long double x) {
         out.imbue(std::locale::classic());
         out << std::setprecision(digits) << x;
         text = out.str();
-        std::istringstream in(text);
-        in.imbue(std::locale::classic());
-        long double back = 0;
-        in >> back;
-        if (back == x)
+        // Read back as the reader does: strtold, with the point the C locale expects.
+        std::string local = text;
+        std::replace(local.begin(), local.end(), '.', *std::localeconv()->decimal_point);
+        if (std::strtold(local.c_str(), nullptr) == x)
             break;
     }
     return text;
