@@ -50,11 +50,13 @@ std::optional<std::string> ParseBatchHeader(const std::vector<std::string>& cell
     return std::nullopt;
 }
 
-BatchStarts MakeBatchStarts() {
+BatchStarts MakeBatchStarts(const ConstantSet* constants) {
     BatchStarts starts;
     for (Mode m : kEveryMode) {
         Session& s = starts.sessions[static_cast<std::size_t>(m - 1)];
         StartSession(s);
+        if (constants)
+            UseConstantSet(s, *constants);
         SelectMode(s, m);
     }
     return starts;

@@ -27,7 +27,8 @@ struct BatchStarts {
     std::array<Session, kLastMode> sessions;
 };
 
-BatchStarts MakeBatchStarts();
+// `constants`, when given, are the binding constants of every row instead of the built-in ones.
+BatchStarts MakeBatchStarts(const ConstantSet* constants = nullptr);
 
 // The row numbered `row` (1 for the first after the header). A row without a mode
 // column or with its mode cell empty takes defaultMode; an empty cell keeps the mode's

@@ -4,8 +4,7 @@
 
 namespace molvex {
 
-long double ActivityTerm(long double ionicStrength) {
-    const long double A = 0.5091L;
+long double ActivityTerm(long double ionicStrength, long double A) {
     const long double s = std::sqrt(ionicStrength);
     if (ionicStrength < 0.001L)
         return A * s;

@@ -34,24 +34,36 @@ int HighestChargeStep(int ligand) {
 
 } // namespace
 
+long double ActivityTermOf(const ConstantTable& table, long double ionicStrength) {
+    return ActivityTerm(ionicStrength, table.reference.activityCoefficient);
+}
+
 void LoadDefaultConstants(ConstantTable& table) {
-    for (auto& ligand : table.RefLogK)
-        for (auto& cation : ligand)
-            for (auto& value : cation)
-                value = 0.0L;
+    table.reference = ReferenceConditions{};
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k) {
+                table.RefLogK[i][j][k] = 0.0L;
+                table.Present[i][j][k] = false;
+            }
+    auto store = [&](Ligand ligand, Cation cation, int k, long double logK) {
+        table.RefLogK[ligand][cation][k - 1] = logK;
+        table.Present[ligand][cation][k - 1] = true;
+    };
     for (const auto& c : kDefaults)
-        table.RefLogK[c.ligand][c.cation][c.k - 1] = c.logK;
+        store(c.ligand, c.cation, c.k, c.logK);
 
     // Phosphate protonation constants are stored at zero ionic strength.
-    const long double a = ActivityTerm(0.1L);
-    table.RefLogK[PO4][H][0] = 12.325L - 6 * a;
-    table.RefLogK[PO4][H][1] = 7.207L - 4 * a;
-    table.RefLogK[PO4][H][2] = 2.161L - 2 * a;
+    const long double ref = table.reference.ionicStrength;
+    const long double a = ActivityTermOf(table, ref);
+    store(PO4, H, 1, 12.325L - 6 * a);
+    store(PO4, H, 2, 7.207L - 4 * a);
+    store(PO4, H, 3, 2.161L - 2 * a);
 
     // Phosphate metal constants are stored at 0.2 M.
-    const long double d = ActivityTerm(0.1L) - ActivityTerm(0.2L);
-    table.RefLogK[PO4][Mg][1] = 1.88L - 8 * d;
-    table.RefLogK[PO4][Ca][1] = 1.7L - 8 * d;
+    const long double d = ActivityTermOf(table, ref) - ActivityTermOf(table, 0.2L);
+    store(PO4, Mg, 2, 1.88L - 8 * d);
+    store(PO4, Ca, 2, 1.7L - 8 * d);
 }
 
 void CorrectForIonicStrength(ConstantTable& table, long double ionicStrength) {
@@ -60,7 +72,8 @@ void CorrectForIonicStrength(ConstantTable& table, long double ionicStrength) {
             for (int k = 0; k < kSteps; ++k)
                 table.LogK[i][j][k] = table.RefLogK[i][j][k];
 
-    const long double diff = ActivityTerm(ionicStrength) - ActivityTerm(0.1L);
+    const long double diff =
+        ActivityTermOf(table, ionicStrength) - ActivityTermOf(table, table.reference.ionicStrength);
     for (int k = 1; k <= kSteps; ++k)
         for (int i = 0; i < kLigands; ++i)
             for (int j = 0; j < kCations; ++j) {
@@ -78,7 +91,7 @@ void ConvertAtPH(ConstantTable& table, long double pH) {
     for (int i = 0; i < kLigands; ++i)
         for (int j = 0; j < kCations; ++j)
             for (int k = 0; k < kSteps; ++k) {
-                table.CondK[i][j][k] = table.RefLogK[i][j][k];
+                table.CondK[i][j][k] = 0.0L;
                 if (!IsPresent(table, i, j, k + 1))
                     continue;
                 table.CondK[i][j][k] =

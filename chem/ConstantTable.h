@@ -1,27 +1,41 @@
 #pragma once
-// The binding-constant store: reference log K at 0.1 M, log K at the current ionic
-// strength, the constants in use at the current pH and the binding polynomials.
+// The binding-constant store: reference log K at the table's reference ionic strength,
+// log K at the current ionic strength, the constants in use at the current pH and the
+// binding polynomials, with the presence of each entry and the reference conditions.
 
 #include "base/Indices.h"
 
 namespace molvex {
 
+// The conditions the reference layer holds its values at, and the coefficient of the
+// activity term that moves them between ionic strengths.
+struct ReferenceConditions {
+    long double ionicStrength = 0.1L; // mol/l
+    long double activityCoefficient = 0.5091L;
+};
+
 struct ConstantTable {
-    // [ligand][cation][k - 1]; 0 marks an entry that does not exist.
+    // [ligand][cation][k - 1]; an absent entry holds 0 in every layer but LogK's copy.
     long double RefLogK[kLigands][kCations][kSteps] = {};
     long double LogK[kLigands][kCations][kSteps] = {};
     // Metal entries 10^LogK; proton entries 10^(LogK - pH), that is K * [H+].
     long double CondK[kLigands][kCations][kSteps] = {};
     // Per ligand: the proton polynomial (H) and the summed metal affinities (Mg, Ca).
     long double BindingPoly[kLigands][kCations] = {};
+    // Whether an entry exists, whatever its value: a log K may be 0 or negative.
+    bool Present[kLigands][kCations][kSteps] = {};
+    ReferenceConditions reference;
 };
 
-// An entry exists exactly when its reference value is above 0.
 inline bool IsPresent(const ConstantTable& t, int ligand, int cation, int k) {
-    return t.RefLogK[ligand][cation][k - 1] > 0;
+    return t.Present[ligand][cation][k - 1];
 }
 
-// Fills RefLogK with the built-in defaults; the other layers are left alone.
+// The activity term with the table's coefficient.
+long double ActivityTermOf(const ConstantTable& table, long double ionicStrength);
+
+// Fills RefLogK and Present with the built-in defaults and the reference conditions with
+// theirs; the other layers are left alone.
 void LoadDefaultConstants(ConstantTable& table);
 // Rewrites LogK from RefLogK at the given ionic strength (mol/l, not negative).
 void CorrectForIonicStrength(ConstantTable& table, long double ionicStrength);

@@ -114,7 +114,7 @@ void AddBatchOptions(CLI::App& app, BatchOptions& options) {
 }
 
 int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::string& columnList,
-                    bool json, std::ostream& out, std::ostream& err) {
+                    bool json, std::ostream& out, std::ostream& err, const ConstantSet* constants) {
     std::vector<RecordColumn> columns;
     for (const RecordField& f : kRecordFields)
         columns.push_back(*ColumnFromName(f.name));
@@ -154,7 +154,7 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
         out << TableLine(names, TableFormat::Csv);
     }
 
-    const BatchStarts starts = MakeBatchStarts();
+    const BatchStarts starts = MakeBatchStarts(constants);
     const unsigned jobs = options.jobs > 0 ? options.jobs : AllCores();
     const Mode mode = defaultMode;
     Progress progress(&err == &std::cerr && isatty(STDERR_FILENO), in, !standardInput);

@@ -2,6 +2,7 @@
 // --batch FILE|-: one calculation per CSV row, in parallel, printed in input order.
 
 #include "base/Mode.h"
+#include "constants/ConstantSet.h"
 
 #include <CLI/CLI.hpp>
 
@@ -19,7 +20,9 @@ void AddBatchOptions(CLI::App& app, BatchOptions& options);
 
 // Rows without a mode take defaultMode; columns is --columns (empty: every record
 // field). Returns the exit code.
+// `constants`: the binding constants of every row, when not the built-in ones.
 int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::string& columns,
-                    bool json, std::ostream& out, std::ostream& err);
+                    bool json, std::ostream& out, std::ostream& err,
+                    const ConstantSet* constants = nullptr);
 
 } // namespace molvex

@@ -9,6 +9,7 @@
 #include "base/Mode.h"
 #include "checks/CalculateWithWarnings.h"
 #include "cli/CliWarnings.h"
+#include "cli/ConstantsCli.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
@@ -72,7 +73,9 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
         }
 }
 
-int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err) {
+int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err,
+                   const ConstantsCliOptions& constantsOptions) {
+    const std::optional<SolutionRecord> drawInputs = UncertaintyInputs(constantsOptions, session);
     const WarnedOutcome checked = CalculateWithWarnings(session);
     const CalculateOutcome& outcome = checked.outcome;
     if (outcome.status == CalculateStatus::Rejected) {
@@ -84,6 +87,11 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         return kExitFault;
     }
     const std::vector<std::string> lines = DisplayLines(session.display);
+    std::optional<Uncertainty> uncertainty;
+    if (drawInputs && !(uncertainty = ComputeUncertainty(constantsOptions, session, *drawInputs))) {
+        err << kProgram << ": the uncertainty failed: every draw of the constants faulted\n";
+        return kExitFault;
+    }
     if (json) {
         if (const RecordField* f = BeyondJsonRange(session.record)) {
             err << kProgram << ": " << BeyondJsonRangeMessage(session.record, *f) << '\n';
@@ -95,10 +103,14 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["passes"] = outcome.solve.passes;
         doc["report"] = lines;
         doc["warnings"] = checked.warnings;
+        if (uncertainty)
+            AddUncertaintyJson(doc, constantsOptions, *uncertainty);
         out << doc.dump(2) << '\n';
     } else {
         for (const std::string& line : lines)
             out << line << '\n';
+        if (uncertainty)
+            PrintUncertainty(out, constantsOptions, session, *uncertainty);
     }
     PrintWarnings(err, checked.warnings);
     return kExitOk;
@@ -129,6 +141,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddBatchOptions(app, batch);
     RecipeCliOptions recipe;
     AddRecipeOptions(app, recipe);
+    ConstantsCliOptions constantsOptions;
+    AddConstantsOptions(app, constantsOptions);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -158,10 +172,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (!onlyOne)
             throw BadInput{"--constants, --batch and the solution options (--open, --save, "
                            "--vary) go one at a time"};
+        CheckConstantsOptions(constantsOptions, !batch.file.empty() || !series.vary.empty());
+        const std::optional<ConstantSet> requested = RequestedConstantSet(constantsOptions, err);
+        const ConstantSet* constantSet = requested ? &*requested : nullptr;
         if (!batch.file.empty()) {
             if (!assignments.empty())
                 throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
-            return RunBatchCommand(batch, *chosen, series.columns, json, out, err);
+            return RunBatchCommand(batch, *chosen, series.columns, json, out, err, constantSet);
         }
         if (!documents.open.empty() && app.count("--mode") > 0)
             throw BadInput{"--open takes the mode from the file; give either --open or --mode"};
@@ -173,6 +190,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         Session session;
         StartSession(session);
+        if (const auto code =
+                RunConstantsOptions(constantsOptions, requested, session, args, json, out, err))
+            return *code;
         if (constants) {
             if (json || mode != 1)
                 throw BadInput{"--constants takes neither --mode nor --json"};
@@ -189,19 +209,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return kExitOk;
         }
         StartDocument(documents, session, *chosen);
+        if (requested) // a solution file starts a session of its own
+            UseConstantSet(session, *requested);
         TypeAssignments(session, assignments);
         if (WantsRecipe(recipe))
             return series.vary.empty() ? RunRecipe(session, recipe, json, out, err)
                                        : RunRecipeSeries(recipe, series.vary,
                                                          TextsOf(session.panel), json, out, err);
         if (!series.vary.empty()) {
-            const int code = RunSeriesCommand(series, TextsOf(session.panel), json, out, err);
+            const int code =
+                RunSeriesCommand(series, TextsOf(session.panel), json, out, err, constantSet);
             SavedSeries saved;
             if (code == kExitOk && !SavedSeriesOf(series, saved))
                 SaveDocument(documents, session, saved);
             return code;
         }
-        const int code = RunCalculation(session, json, out, err);
+        const int code = RunCalculation(session, json, out, err, constantsOptions);
         if (code == kExitOk)
             SaveDocument(documents, session);
         return code;
@@ -209,6 +232,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kProgram << ": " << e.what() << '\n';
         return kExitBadInput;
     } catch (const BadInput& e) {
+        err << kProgram << ": " << e.message << '\n';
+        return kExitBadInput;
+    } catch (const ConstantsCliError& e) {
         err << kProgram << ": " << e.message << '\n';
         return kExitBadInput;
     }

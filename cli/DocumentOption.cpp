@@ -1,5 +1,7 @@
 #include "cli/DocumentOption.h"
 
+#include "panel/EditConstants.h"
+
 namespace molvex {
 
 void AddDocumentOptions(CLI::App& app, DocumentOptions& options) {
@@ -18,6 +20,8 @@ void StartDocument(DocumentOptions& options, Session& session, Mode mode) {
     }
     options.opened = OpenDocumentFile(options.open);
     StartFrom(session, options.opened->solution);
+    if (options.opened->constants)
+        UseConstantSet(session, *options.opened->constants);
 }
 
 void SaveDocument(const DocumentOptions& options, const Session& session,
@@ -26,6 +30,7 @@ void SaveDocument(const DocumentOptions& options, const Session& session,
         return;
     SolutionDocument document = options.opened.value_or(SolutionDocument{});
     document.solution = TextsOf(session.panel);
+    document.constants = ConstantsToSave(session);
     if (series)
         document.series = series;
     SaveDocumentFile(options.save, document);

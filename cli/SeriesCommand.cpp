@@ -72,14 +72,14 @@ std::optional<std::string> SavedSeriesOf(const SeriesOptions& options, SavedSeri
 }
 
 int RunSeriesCommand(const SeriesOptions& options, const SolutionTexts& solution, bool json,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, const ConstantSet* constants) {
     SavedSeries saved;
     if (auto error = SavedSeriesOf(options, saved)) {
         err << kProgram << ": " << *error << '\n';
         return kExitBadInput;
     }
     const Field field = *FieldFromCode(saved.vary);
-    const SeriesRun run = RunSeries(solution, {field, saved.range});
+    const SeriesRun run = RunSeries(solution, {field, saved.range}, constants);
     if (run.error) {
         err << kProgram << ": --vary " << *run.error << '\n';
         return kExitBadInput;

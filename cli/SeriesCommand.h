@@ -1,6 +1,7 @@
 #pragma once
 // --vary CODE=RANGE: a series printed as a table (CSV or TSV) or as JSON.
 
+#include "constants/ConstantSet.h"
 #include "document/SolutionDocument.h"
 
 #include <CLI/CLI.hpp>
@@ -24,7 +25,8 @@ void AddSeriesOptions(CLI::App& app, SeriesOptions& options);
 std::optional<std::string> SavedSeriesOf(const SeriesOptions& options, SavedSeries& saved);
 
 // Prints the series of the solution; returns the exit code.
+// `constants`: the binding constants of every point, when not the built-in ones.
 int RunSeriesCommand(const SeriesOptions& options, const SolutionTexts& solution, bool json,
-                     std::ostream& out, std::ostream& err);
+                     std::ostream& out, std::ostream& err, const ConstantSet* constants = nullptr);
 
 } // namespace molvex

@@ -2,6 +2,8 @@
 
 #include "panel/ReadInputs.h"
 
+#include "constants/ConstantSetFile.h"
+
 #include <nlohmann/json.hpp>
 
 namespace molvex {
@@ -162,7 +164,15 @@ std::string WriteDocumentText(const SolutionDocument& document) {
         root["series"] = series;
     }
     // Texts the user typed may hold any bytes: keep them, never throw on bad UTF-8.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    if (document.constants) {
+        // The set goes in as its own exact text (double-precision JSON would lose digits),
+        // as the last member: the dump ends "\n}\n".
+        const std::size_t close = text.rfind("\n}");
+        text = text.substr(0, close) +
+               ",\n  \"constants\": " + ConstantSetText(*document.constants, 2) + "}\n";
+    }
+    return text;
 }
 
 namespace {
@@ -191,11 +201,18 @@ SolutionDocument ReadDocumentText(std::string_view text, const std::string& file
         throw DocumentError(fileName, "a number the file holds cannot be read: " +
                                           WithoutLibraryPrefix(e.what()));
     }
+    SolutionDocument document;
     try {
-        return DocumentOf(root);
+        document = DocumentOf(root);
     } catch (const Problem& p) {
         throw DocumentError(fileName, p.text);
     }
+    if (const auto constants = ParseConstantSetMember(text, "constants", fileName)) {
+        if (!constants->ok())
+            throw DocumentError(fileName, constants->error->message);
+        document.constants = constants->set;
+    }
+    return document;
 }
 
 } // namespace molvex

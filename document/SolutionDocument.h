@@ -2,6 +2,7 @@
 // A solution file (.molvex): the solution's texts, a title, free notes and the series
 // defined on it. Results are never stored: opening a file recomputes them.
 
+#include "constants/ConstantSet.h"
 #include "document/SolutionTexts.h"
 
 #include <optional>
@@ -33,6 +34,8 @@ struct SolutionDocument {
     std::string title;
     std::string notes;
     std::optional<SavedSeries> series;
+    // The binding constants the solution was computed with, when not the built-in ones.
+    std::optional<ConstantSet> constants;
 };
 
 // Why a solution file cannot be read or written; what() is "FILE: PROBLEM".

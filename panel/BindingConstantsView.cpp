@@ -8,21 +8,23 @@ namespace molvex {
 
 namespace {
 
-// None for a negative log K; "overflow" for one that an ionic strength near the top of the
-// extended reals has corrected beyond them, which FormatReal has no text for.
-std::string LogKText(long double logK) {
-    if (logK < 0)
+// None for a negative log K of the built-in kind (none is); "overflow" for one that an ionic
+// strength near the top of the extended reals has corrected beyond them, which FormatReal has
+// no text for. A set's own constant may be negative and shows as such.
+std::string LogKText(long double logK, bool present) {
+    if (logK < 0 && !present)
         return "";
     if (!std::isfinite(logK))
         return PadToWidth("overflow", 10);
     return FormatReal(logK, 10, 3);
 }
 
-void FillTexts(BindingConstantsView& view, const long double (&logK)[kLigands][kCations][kSteps]) {
+void FillTexts(BindingConstantsView& view, const ConstantTable& table,
+               const long double (&logK)[kLigands][kCations][kSteps]) {
     for (int i = 0; i < kLigands; ++i)
         for (int j = 0; j < kCations; ++j)
             for (int k = 0; k < kSteps; ++k)
-                view.texts[i][j][k] = LogKText(logK[i][j][k]);
+                view.texts[i][j][k] = LogKText(logK[i][j][k], table.Present[i][j][k]);
 }
 
 } // namespace
@@ -38,13 +40,15 @@ std::optional<BindingConstantsView> ShowBindingConstants(Session& s, bool refere
     CorrectForIonicStrength(table, ionicStrength);
 
     BindingConstantsView view;
+    view.reference = reference;
+    view.ionicStrength = ionicStrength;
     if (reference) {
         view.title = "Binding Constants (ionic strength = 0.1 M)";
-        FillTexts(view, table.RefLogK);
+        FillTexts(view, table, table.RefLogK);
     } else {
         view.title =
             "Binding Constants (ionic strength = " + FormatReal(ionicStrength, 5, 3) + " M)";
-        FillTexts(view, table.LogK);
+        FillTexts(view, table, table.LogK);
     }
     return view;
 }

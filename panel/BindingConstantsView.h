@@ -12,6 +12,8 @@ namespace molvex {
 
 struct BindingConstantsView {
     std::string title;
+    bool reference = false;                        // the reference layer, else the corrected one
+    long double ionicStrength = 0;                 // of the corrected view
     std::string texts[kLigands][kCations][kSteps]; // [ligand][cation][k - 1]
 };
 

@@ -19,6 +19,7 @@ CalculateOutcome Faulted(SolveResult solve) {
 } // namespace
 
 void StartSession(Session& s) {
+    s.constants = BuiltInConstantSet();
     s.panel.mode = 1;
     s.convergence = InitConvergence();
     SetModeDefaults(s.panel.values, s.panel.mode);
@@ -44,7 +45,7 @@ CalculateOutcome Calculate(Session& s) {
 
     ClearFloatingPointFaults();
     DisplayText report;
-    WriteReport(report, solution.record);
+    WriteReport(report, solution.record, ConstantsLine(s));
     if (FloatingPointFaultRaised()) {
         SolveResult fault = TakeFloatingPointFault("the report");
         fault.passes = outcome.solve.passes;
@@ -77,7 +78,7 @@ CalculateOutcome Calculate(Session& s) {
 bool Results(Session& s) {
     if (!s.record.HasResults)
         return false;
-    WriteReport(s.display, s.record);
+    WriteReport(s.display, s.record, ConstantsLine(s));
     return true;
 }
 
@@ -85,10 +86,27 @@ void Freshen(Session& s) {
     s.panel.mode = 1;
     SetModeDefaults(s.panel.values, s.panel.mode);
     ResetSolution(s.record, s.panel.values);
+    s.constants = BuiltInConstantSet();
     LoadConstantsAt(s.table, s.record.IonicStrength, s.record.PH);
     ClearDisplay(s.display);
     RefreshPanel(s.panel);
     s.panel.focus = Field::IO;
+}
+
+void UseConstantSet(Session& s, const ConstantSet& set) {
+    s.constants = set;
+    ApplyConstantSet(set, s.table);
+    CorrectForIonicStrength(s.table, s.record.IonicStrength);
+    ConvertAtPH(s.table, s.record.PH);
+}
+
+std::string ConstantsLine(const Session& s) {
+    if (HoldsBuiltInConstants(s.table))
+        return "";
+    std::string line = "Binding constants: " + s.constants.name;
+    if (s.constants.referenceTemperatureC)
+        line += " at " + FormatRealUnpadded(*s.constants.referenceTemperatureC, 6, 1) + " C";
+    return line;
 }
 
 void SelectMode(Session& s, Mode mode) {

@@ -6,6 +6,7 @@
 #include "calc/SolveResult.h"
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"
+#include "constants/ConstantSet.h"
 #include "panel/Panel.h"
 #include "panel/ReadInputs.h"
 #include "report/DisplayText.h"
@@ -17,6 +18,8 @@
 namespace molvex {
 
 struct Session {
+    // The set whose values the table's reference layer holds: its name and sources.
+    ConstantSet constants;
     ConstantTable table;
     SolutionRecord record;
     Panel panel;
@@ -51,6 +54,13 @@ bool Results(Session& session);
 
 // Back to mode 1 with its defaults, no results, the default constants and an empty display.
 void Freshen(Session& session);
+
+// Makes `set` the constants of the next Calculate, converted to the table's reference ionic
+// strength, and brings the table's other layers to the record's ionic strength and pH.
+void UseConstantSet(Session& session, const ConstantSet& set);
+
+// The report line that names the constants in use; empty for the built-in constants.
+std::string ConstantsLine(const Session& session);
 
 // A click on the mode selector.
 void SelectMode(Session& session, Mode mode);

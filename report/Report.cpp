@@ -21,9 +21,10 @@ constexpr std::string_view kRule =
     "-----------------------------------------------------------------------------";
 static_assert(kRule.size() == 77);
 
-// Room for the longest report: four header lines and twelve texts, each with its line end.
+// Room for the longest report: four header lines and thirteen texts (the line naming the
+// constants included), each with its line end.
 constexpr std::size_t kReportCapacity = 4096;
-static_assert(4 * (kHeaderLimit + 2) + 12 * (kTextLimit + 2) <= kReportCapacity);
+static_assert(4 * (kHeaderLimit + 2) + 13 * (kTextLimit + 2) <= kReportCapacity);
 
 // The report's text, built in place: every number is formatted straight into it, and a
 // line's characters beyond its limit are dropped as they come.
@@ -126,7 +127,7 @@ void WriteBlock(ReportText& out, const LigandBlock& b, bool fourComplexes) {
 
 } // namespace
 
-void WriteReport(DisplayText& display, const SolutionRecord& r) {
+void WriteReport(DisplayText& display, const SolutionRecord& r, std::string_view constantsLine) {
     ReportText out;
     out.BeginLine(kHeaderLimit);
     out.Put("Z =");
@@ -201,6 +202,11 @@ void WriteReport(DisplayText& display, const SolutionRecord& r) {
     out.Concentration(EstimateTrisTerm(r));
     out.Put(" (assuming [Tris] = 20 mM)");
     out.EndLine();
+    if (!constantsLine.empty()) {
+        out.BeginLine(kTextLimit);
+        out.Put(constantsLine);
+        out.EndLine();
+    }
     out.BeginLine(kTextLimit);
     out.Put(kRule);
     out.EndLine();

@@ -4,10 +4,15 @@
 #include "base/SolutionRecord.h"
 #include "report/DisplayText.h"
 
+#include <string_view>
+
 namespace molvex {
 
 // Appends one report of the record to the display: conditions, metals, totals, one
 // block per ligand present, the ionic-strength estimate and a closing rule.
-void WriteReport(DisplayText& display, const SolutionRecord& record);
+// `constantsLine`, when not empty, names constants other than the built-in ones and stands
+// as the report's last line before its closing rule.
+void WriteReport(DisplayText& display, const SolutionRecord& record,
+                 std::string_view constantsLine = {});
 
 } // namespace molvex

@@ -18,7 +18,8 @@ const char* StatusName(PointStatus status) {
 }
 
 std::optional<std::string> PlanSeries(const SolutionTexts& solution,
-                                      const SeriesDefinition& definition, SeriesPlan& plan) {
+                                      const SeriesDefinition& definition, SeriesPlan& plan,
+                                      const ConstantSet* constants) {
     const FieldInfo& info = InfoOf(definition.field);
     if (!IsInputIn(definition.field, solution.mode)) {
         std::string inputs;
@@ -34,6 +35,8 @@ std::optional<std::string> PlanSeries(const SolutionTexts& solution,
     if (auto error = ExpandRange(definition.range, info.kind, plan.texts))
         return std::string(info.code) + ": " + *error;
     StartFrom(plan.start, solution);
+    if (constants)
+        UseConstantSet(plan.start, *constants);
     plan.field = definition.field;
     return std::nullopt;
 }
@@ -75,10 +78,11 @@ SeriesPoint RunSeriesPoint(const SeriesPlan& plan, std::size_t index, ConstantsR
     return point;
 }
 
-SeriesRun RunSeries(const SolutionTexts& solution, const SeriesDefinition& definition) {
+SeriesRun RunSeries(const SolutionTexts& solution, const SeriesDefinition& definition,
+                    const ConstantSet* constants) {
     SeriesRun run;
     SeriesPlan plan;
-    run.error = PlanSeries(solution, definition, plan);
+    run.error = PlanSeries(solution, definition, plan, constants);
     if (run.error)
         return run;
     run.points.reserve(plan.texts.size());

@@ -4,6 +4,7 @@
 // typed into the field, so it gives the report that typing that text by hand gives.
 
 #include "base/SolutionRecord.h"
+#include "constants/ConstantSet.h"
 #include "document/SolutionTexts.h"
 #include "solution/ConstantsReuse.h"
 
@@ -50,8 +51,11 @@ struct SeriesPlan {
 
 // Why the series cannot run (the field is no input of the mode, the range cannot be
 // read), or nothing with the plan filled.
+// `constants`, when given, are the binding constants of every point instead of the built-in
+// ones.
 std::optional<std::string> PlanSeries(const SolutionTexts& solution,
-                                      const SeriesDefinition& definition, SeriesPlan& plan);
+                                      const SeriesDefinition& definition, SeriesPlan& plan,
+                                      const ConstantSet* constants = nullptr);
 
 // Calculate with its warnings on a session as it stands, the outcome as a row shows it.
 CalculationResult CalculateResult(Session& session);
@@ -67,6 +71,7 @@ struct SeriesRun {
     std::vector<SeriesPoint> points;
 };
 
-SeriesRun RunSeries(const SolutionTexts& solution, const SeriesDefinition& definition);
+SeriesRun RunSeries(const SolutionTexts& solution, const SeriesDefinition& definition,
+                    const ConstantSet* constants = nullptr);
 
 } // namespace molvex

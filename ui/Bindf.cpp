@@ -1,14 +1,18 @@
 #include "ui/Bindf.h"
 
 #include "panel/BindingConstantsView.h"
+#include "panel/ConstantsAnalysis.h"
+#include "panel/EditConstants.h"
 #include "ui/Mainf.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -81,6 +85,33 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     buttons->addWidget(CanBtn);
     for (QPushButton* b : {DeBtn, NewBtn, CanBtn})
         b->setMinimumSize(96, 33);
+    auto* temperatureRow = new QHBoxLayout;
+    auto* temperatureLabel = new QLabel(QStringLiteral("Temperature (C)"), central);
+    TemperatureEdit = new QLineEdit(central);
+    TemperatureEdit->setObjectName(QStringLiteral("EditTemperature"));
+    TemperatureEdit->setFixedWidth(72);
+    TemperatureEdit->setAlignment(Qt::AlignRight);
+    temperatureLabel->setBuddy(TemperatureEdit);
+    temperatureRow->addWidget(temperatureLabel);
+    temperatureRow->addWidget(TemperatureEdit);
+    temperatureRow->addSpacing(16);
+    auto* sdLabel = new QLabel(QStringLiteral("sd for Uncertainty (log)"), central);
+    SdEdit = new QLineEdit(central);
+    SdEdit->setObjectName(QStringLiteral("EditSd"));
+    SdEdit->setFixedWidth(72);
+    SdEdit->setAlignment(Qt::AlignRight);
+    sdLabel->setBuddy(SdEdit);
+    temperatureRow->addWidget(sdLabel);
+    temperatureRow->addWidget(SdEdit);
+    temperatureRow->addStretch();
+    layout->addLayout(temperatureRow);
+    StatusLabel = new QLabel(central);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setWordWrap(true);
+    // Room for a message of two lines: the window keeps a fixed size.
+    StatusLabel->setMinimumHeight(3 * StatusLabel->fontMetrics().lineSpacing());
+    StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(StatusLabel);
     setCentralWidget(central);
 
     MainPanel1 = menuBar()->addAction(QStringLiteral("MainPanel"));
@@ -91,6 +122,17 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     LoadDefault1->setObjectName(QStringLiteral("LoadDefault1"));
     Cancel1 = menuBar()->addAction(QStringLiteral("Cancel"));
     Cancel1->setObjectName(QStringLiteral("Cancel1"));
+    // The commands on constant sets share one menu, after the four of the window.
+    QMenu* sets = menuBar()->addMenu(QStringLiteral("Sets"));
+    sets->setObjectName(QStringLiteral("Sets1"));
+    SaveSet1 = sets->addAction(QStringLiteral("Save set..."));
+    SaveSet1->setObjectName(QStringLiteral("SaveSet1"));
+    OpenSet1 = sets->addAction(QStringLiteral("Open set..."));
+    OpenSet1->setObjectName(QStringLiteral("OpenSet1"));
+    CompareSet1 = sets->addAction(QStringLiteral("Compare set..."));
+    CompareSet1->setObjectName(QStringLiteral("CompareSet1"));
+    Uncertainty1 = sets->addAction(QStringLiteral("Uncertainty"));
+    Uncertainty1->setObjectName(QStringLiteral("Uncertainty1"));
 
     connect(DeBtn, &QPushButton::clicked, this, [this] { DeBtnClick(DeBtn); });
     connect(LoadDefault1, &QAction::triggered, this, [this] { DeBtnClick(LoadDefault1); });
@@ -99,6 +141,10 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     connect(CanBtn, &QPushButton::clicked, this, [this] { CanBtnClick(); });
     connect(Cancel1, &QAction::triggered, this, [this] { CanBtnClick(); });
     connect(MainPanel1, &QAction::triggered, this, [this] { MainPanel1Click(); });
+    connect(SaveSet1, &QAction::triggered, this, [this] { SaveSet1Click(); });
+    connect(OpenSet1, &QAction::triggered, this, [this] { OpenSet1Click(); });
+    connect(CompareSet1, &QAction::triggered, this, [this] { CompareSet1Click(); });
+    connect(Uncertainty1, &QAction::triggered, this, [this] { Uncertainty1Click(); });
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -115,6 +161,7 @@ bool TForm3::IsReferenceSender(const QObject* sender) const {
 }
 
 void TForm3::ShowView(const BindingConstantsView& view) {
+    shown_ = view;
     Edit0->setText(QString::fromStdString(view.title));
     for (int ligand = 0; ligand < kLigands; ++ligand)
         for (int cation = 0; cation < kCations; ++cation)
@@ -146,6 +193,8 @@ void TForm3::FormActivate() {
 }
 
 void TForm3::DeBtnClick(QObject* sender) {
+    LoadDefault(mainWindow_->session());
+    StatusLabel->setText(QStringLiteral("The built-in constants are in use."));
     mainWindow_->BindingConst1Click(sender);
 }
 
@@ -154,9 +203,109 @@ void TForm3::MainPanel1Click() {
     mainWindow_->FocusField(Field::IO);
 }
 
-// SetValues and Cancel have no behaviour: nothing typed here is ever read.
-void TForm3::NewBtnClick() {}
+void TForm3::ShowAgain() {
+    mainWindow_->BindingConst1Click(shown_.reference ? static_cast<QObject*>(DeBtn) : this);
+}
 
-void TForm3::CanBtnClick() {}
+void TForm3::NewBtnClick() {
+    ConstantTexts typed;
+    for (int ligand = 0; ligand < kLigands; ++ligand)
+        for (int cation = 0; cation < kCations; ++cation)
+            for (int k = 1; k <= kSteps; ++k)
+                typed[ligand][cation][k - 1] =
+                    ConstantEdit(ligand, cation, k)->text().toStdString();
+    const WindowApplyOutcome applied = SetValuesAndTemperature(
+        mainWindow_->session(), shown_, typed, TemperatureEdit->text().toStdString());
+    if (applied.entry) {
+        StatusLabel->setText(QString::fromStdString(applied.entry->Describe()));
+        ConstantEdit(applied.entry->ligand, applied.entry->cation, applied.entry->k)->setFocus();
+        return;
+    }
+    if (applied.temperatureError) {
+        StatusLabel->setText(QString::fromStdString(*applied.temperatureError));
+        TemperatureEdit->setFocus();
+        return;
+    }
+    QString status = QStringLiteral("Applied: the next Calculate uses these constants.");
+    if (!applied.notMoved.empty()) {
+        QStringList names;
+        for (const std::string& name : applied.notMoved)
+            names << QString::fromStdString(name);
+        status += QStringLiteral(" Without an enthalpy, these keep their value: ") +
+                  names.join(QStringLiteral(", ")) + QStringLiteral(".");
+    }
+    StatusLabel->setText(status);
+    ShowAgain();
+}
+
+void TForm3::SaveSet1Click() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save the binding constants as a set"),
+                                     QString(), QStringLiteral("Constant sets (*.json)"));
+    if (!path.isEmpty())
+        SaveSetTo(path);
+}
+
+void TForm3::OpenSet1Click() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open a constant set"), QString(),
+                                     QStringLiteral("Constant sets (*.json)"));
+    if (!path.isEmpty())
+        OpenSetFrom(path);
+}
+
+void TForm3::SaveSetTo(const QString& path) {
+    if (const auto error = SaveConstants(mainWindow_->session(), path.toStdString())) {
+        StatusLabel->setText(QString::fromStdString(error->Describe()));
+        return;
+    }
+    StatusLabel->setText(QStringLiteral("Saved to ") + path);
+}
+
+void TForm3::OpenSetFrom(const QString& path) {
+    if (const auto error = OpenConstants(mainWindow_->session(), path.toStdString())) {
+        StatusLabel->setText(QString::fromStdString(error->Describe()));
+        return;
+    }
+    StatusLabel->setText(QStringLiteral("In use: ") +
+                         QString::fromStdString(mainWindow_->session().constants.name));
+    ShowAgain();
+}
+
+void TForm3::CanBtnClick() {
+    StatusLabel->clear();
+    ShowAgain();
+}
+
+void TForm3::CompareSet1Click() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Compare with a constant set"), QString(),
+                                     QStringLiteral("Constant sets (*.json)"));
+    if (!path.isEmpty())
+        CompareWithSetFrom(path);
+}
+
+void TForm3::CompareWithSetFrom(const QString& path) {
+    const ConstantSetOrError read = ReadConstantSetFile(path.toStdString());
+    if (!read.ok()) {
+        StatusLabel->setText(QString::fromStdString(read.error->Describe()));
+        return;
+    }
+    if (const auto error = CompareWithSet(mainWindow_->session(), read.set, path.toStdString())) {
+        StatusLabel->setText(QStringLiteral("Compare: ") + QString::fromStdString(*error));
+        return;
+    }
+    StatusLabel->clear();
+    mainWindow_->ShowDisplay();
+}
+
+void TForm3::Uncertainty1Click() {
+    if (const auto error = WriteUncertainty(mainWindow_->session(), SdEdit->text().toStdString())) {
+        StatusLabel->setText(QStringLiteral("Uncertainty: ") + QString::fromStdString(*error));
+        return;
+    }
+    StatusLabel->clear();
+    mainWindow_->ShowDisplay();
+}
 
 } // namespace molvex

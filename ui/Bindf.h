@@ -1,7 +1,7 @@
 #pragma once
 // The binding-constants window: the 60 constants as log10 values, corrected to the main
-// window's ionic strength or at the reference 0.1 M. It only displays: what is typed into
-// its edits is never read.
+// window's ionic strength or at the reference 0.1 M. SetValues applies what was typed,
+// LoadDefault restores the built-in set, Cancel shows the view again.
 
 #include "base/Indices.h"
 #include "panel/BindingConstantsView.h"
@@ -29,6 +29,17 @@ class TForm3 : public QMainWindow {
     void MainPanel1Click();
     void NewBtnClick();
     void CanBtnClick();
+    // Save set... and Open set...: ask for a file, then save or open it.
+    void SaveSet1Click();
+    void OpenSet1Click();
+    // The two commands on a chosen file; what they did is on the status line.
+    void SaveSetTo(const QString& path);
+    void OpenSetFrom(const QString& path);
+    // Compare set...: the panel's solution under the constants in use and a set file, into
+    // the display window. Uncertainty: the 95 % bands of that solution, into the display.
+    void CompareSet1Click();
+    void CompareWithSetFrom(const QString& path);
+    void Uncertainty1Click();
 
     // The edit of one constant; ligand 0..4, cation 0..2, k 1..4.
     QLineEdit* ConstantEdit(int ligand, int cation, int k) const;
@@ -37,7 +48,13 @@ class TForm3 : public QMainWindow {
     bool IsReferenceSender(const QObject* sender) const;
     void ShowAndRaise();
 
+    // Why SetValues refused the typed entries, or that it applied them; empty otherwise.
+    QLabel* StatusLabel = nullptr;
     QLineEdit* Edit0 = nullptr;
+    // Degrees Celsius for SetValues to move the constants to; empty: the set's own.
+    QLineEdit* TemperatureEdit = nullptr;
+    // The sd (log units) that Uncertainty gives the constants whose set gives none.
+    QLineEdit* SdEdit = nullptr;
     QLabel* RowLabels[kLigands * kCations] = {};
     // Above the columns: "log10 K" over the row captions, then "k = 1" to "k = 4".
     QLabel* ColumnHeaders[1 + kSteps] = {};
@@ -48,12 +65,20 @@ class TForm3 : public QMainWindow {
     QAction* SetNew1 = nullptr;
     QAction* LoadDefault1 = nullptr;
     QAction* Cancel1 = nullptr;
+    QAction* SaveSet1 = nullptr;
+    QAction* OpenSet1 = nullptr;
+    QAction* CompareSet1 = nullptr;
+    QAction* Uncertainty1 = nullptr;
 
   protected:
     bool event(QEvent* event) override;
 
   private:
+    // Shows the kind of view shown last once more, at the main window's ionic strength.
+    void ShowAgain();
+
     TForm1* mainWindow_;
+    BindingConstantsView shown_;
     QLineEdit* constantEdits_[kLigands][kCations][kSteps] = {};
     // Set while the activation refresh runs, so that showing the window from inside it
     // cannot start another one.

@@ -1,5 +1,7 @@
 #include "ui/DocumentMenu.h"
 
+#include "panel/EditConstants.h"
+
 #include "ui/Disf.h"
 #include "ui/Mainf.h"
 #include "ui/PropertiesDialog.h"
@@ -93,6 +95,7 @@ SolutionDocument DocumentMenu::Current() const {
     document.title = title_;
     document.notes = notes_;
     document.series = series_.Definition();
+    document.constants = ConstantsToSave(window_.session());
     return document;
 }
 
@@ -165,6 +168,8 @@ bool DocumentMenu::Open(const QString& path) {
     Session& session = window_.session();
     Freshen(session);
     StartFrom(session, document.solution);
+    if (document.constants)
+        UseConstantSet(session, *document.constants);
     window_.ShowSolution();
     series_.SetDefinition(document.series);
     saved_ = document;

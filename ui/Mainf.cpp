@@ -301,6 +301,11 @@ void TForm1::ShowRejection(const ReadError& error) {
             .arg(Text(info.name), Text(info.code), QString::fromStdString(error.Describe())));
 }
 
+void TForm1::ShowDisplay() {
+    display_->ShowAndRaise();
+    display_->RefreshText();
+}
+
 void TForm1::Button1Click() {
     const WarnedOutcome checked = CalculateWithWarnings(session_);
     const CalculateOutcome& outcome = checked.outcome;

@@ -60,6 +60,8 @@ class TForm1 : public QMainWindow {
     // Gives one field the keyboard focus, as a command of another window asks.
     void FocusField(Field field);
     void ShowAndRaise();
+    // The display window in front with the text the session's display holds.
+    void ShowDisplay();
 
     Session& session() { return session_; }
     QLineEdit* Edit(Field field) const { return edits_[static_cast<int>(field)]; }

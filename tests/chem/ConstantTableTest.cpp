@@ -219,6 +219,7 @@ TEST(ConvertAtPHTest, MetalPolynomialUsesThreeStepsAndIgnoresTheFourth) {
     LoadDefaultConstants(t);
     t.RefLogK[EGTA][Mg][2] = 1.5L;
     t.RefLogK[EGTA][Mg][3] = 9.0L;
+    t.Present[EGTA][Mg][2] = t.Present[EGTA][Mg][3] = true;
     CorrectForIonicStrength(t, 0.1L);
     ConvertAtPH(t, 8.5L);
     const auto& KH = t.CondK[EGTA][H];
@@ -230,6 +231,51 @@ TEST(ConvertAtPHTest, MetalPolynomialUsesThreeStepsAndIgnoresTheFourth) {
     // Calcium, untouched, has the two-step sum.
     const auto& KC = t.CondK[EGTA][Ca];
     EXPECT_NEAR(t.BindingPoly[EGTA][Ca] / (KC[0] + KH[0] * KC[1]), 1, 1e-17L);
+}
+
+// Presence is its own flag: a log K of 0 or below is a constant like any other, and a value
+// left in an absent entry takes no part.
+TEST(ConstantPresenceTest, PresenceIsExplicitNotTheSignOfTheValue) {
+    ConstantTable t;
+    LoadDefaultConstants(t);
+    t.RefLogK[ATP][Mg][0] = 0.0L;   // present, K = 1
+    t.RefLogK[ATP][Ca][0] = -1.25L; // present, K < 1
+    t.RefLogK[ATP][H][2] = 3.0L;    // absent, whatever it holds
+    CorrectForIonicStrength(t, 0.1L);
+    ConvertAtPH(t, 7.0L);
+    EXPECT_EQ(t.CondK[ATP][Mg][0], Pow10(0.0L));
+    EXPECT_EQ(t.CondK[ATP][Ca][0], Pow10(-1.25L));
+    EXPECT_EQ(t.CondK[ATP][H][2], 0.0L);
+    const auto& kh = t.CondK[ATP][H];
+    EXPECT_EQ(t.BindingPoly[ATP][H], ((1 * kh[1] + 1) * kh[0] + 1));
+    // A present constant at 0 is corrected like the others: at 0.2 M it falls below 0.
+    CorrectForIonicStrength(t, 0.2L);
+    EXPECT_LT(t.LogK[ATP][Mg][0], 0.0L);
+}
+
+// The reference ionic strength and the activity coefficient are the table's: the correction
+// subtracts nothing at the table's own reference and scales with the coefficient.
+TEST(ConstantPresenceTest, ReferenceConditionsAreParametersOfTheTable) {
+    ConstantTable builtIn;
+    LoadDefaultConstants(builtIn);
+    EXPECT_EQ(builtIn.reference.ionicStrength, 0.1L);
+    EXPECT_EQ(builtIn.reference.activityCoefficient, 0.5091L);
+
+    ConstantTable atTwo = builtIn;
+    atTwo.reference.ionicStrength = 0.2L;
+    CorrectForIonicStrength(atTwo, 0.2L);
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k)
+                EXPECT_EQ(atTwo.LogK[i][j][k], atTwo.RefLogK[i][j][k]);
+
+    ConstantTable halfA = builtIn;
+    halfA.reference.activityCoefficient = 0.5091L / 2;
+    CorrectForIonicStrength(builtIn, 0.5L);
+    CorrectForIonicStrength(halfA, 0.5L);
+    const long double full = builtIn.RefLogK[ATP][H][0] - builtIn.LogK[ATP][H][0];
+    const long double half = halfA.RefLogK[ATP][H][0] - halfA.LogK[ATP][H][0];
+    EXPECT_NEAR(half / full, 0.5L, 1e-15L);
 }
 
 } // namespace

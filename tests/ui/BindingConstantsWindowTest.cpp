@@ -1,11 +1,16 @@
 // The binding-constants window: its corrected and reference views, the refresh when it
-// becomes active, the invalid ionic-strength path and its inert commands.
+// becomes active, the invalid ionic-strength path, and SetValues, LoadDefault and Cancel.
 
 #include "UiFixture.h"
 
+#include "chem/ActivityTerm.h"
 #include "chem/ConstantTable.h"
+#include "constants/Temperature.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -63,7 +68,7 @@ TEST_F(BindingConstantsWindow, ShowsTheConstantsCorrectedToThePanelsIonicStrengt
 class LoadDefaultSender : public BindingConstantsWindow,
                           public testing::WithParamInterface<bool> {};
 
-TEST_P(LoadDefaultSender, SwitchesToTheReferenceConstantsAndLoadsNothing) {
+TEST_P(LoadDefaultSender, SwitchesToTheReferenceConstants) {
     OpenFromMenu();
     const ConstantTable tableBefore = session.table;
     if (GetParam())
@@ -80,7 +85,7 @@ TEST_P(LoadDefaultSender, SwitchesToTheReferenceConstantsAndLoadsNothing) {
     for (int ligand = 0; ligand < kLigands; ++ligand)
         for (int metal : {Mg, Ca})
             EXPECT_EQ(Constant(ligand, metal, 4), "0");
-    EXPECT_TRUE(SameLayers(session.table, tableBefore)) << "the table is only read";
+    EXPECT_TRUE(SameLayers(session.table, tableBefore)) << "the built-in set was in use";
 }
 
 INSTANTIATE_TEST_SUITE_P(ButtonAndMenuItem, LoadDefaultSender, testing::Bool());
@@ -153,25 +158,163 @@ TEST_F(BindingConstantsWindow, BecomingActiveRefreshesTheCorrectedView) {
     EXPECT_EQ(w.Form3->focusWidget(), w.Form3->ConstantEdit(ATP, H, 1));
 }
 
-TEST_F(BindingConstantsWindow, SetValuesAndCancelChangeNothing) {
+// The report the panel's defaults give with the table changed in code, under the name
+// SetValues gives its set.
+std::string ReportWith(void (*change)(ConstantTable&)) {
+    Session s;
+    StartSession(s);
+    s.constants.name = "MOLVEX built-in, edited";
+    change(s.table);
+    Calculate(s);
+    return s.display.text;
+}
+
+TEST_F(BindingConstantsWindow, SetValuesAppliesTheReferenceViewsEntriesToTheNextCalculate) {
     OpenFromMenu();
-    QLineEdit* first = w.Form3->ConstantEdit(ATP, H, 1);
-    Type(first, QStringLiteral("99"));
-    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
-    QTest::mouseClick(w.Form3->CanBtn, Qt::LeftButton);
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton); // the reference view
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("10.5"));
     w.Form3->SetNew1->trigger();
+    EXPECT_EQ(w.Form3->StatusLabel->text(), "Applied: the next Calculate uses these constants.");
+    EXPECT_EQ(Constant(EGTA, Ca, 1), "10.500");
+    EXPECT_EQ(session.table.RefLogK[EGTA][Ca][0], 10.5L);
+    EXPECT_EQ(session.table.RefLogK[PO4][H][0], 12.325L - 6 * ActivityTerm(0.1L))
+        << "an untouched entry keeps its value, not the three decimals shown";
+
+    Activate(w.Form1.get());
+    PressF9();
+    const std::string expected =
+        ReportWith([](ConstantTable& t) { t.RefLogK[EGTA][Ca][0] = 10.5L; });
+    EXPECT_NE(expected.find("Binding constants: MOLVEX built-in, edited\r\n---"),
+              std::string::npos);
+    EXPECT_EQ(session.display.text, expected);
+}
+
+TEST_F(BindingConstantsWindow, AnEntryOfTheCorrectedViewIsAValueAtItsIonicStrength) {
+    OpenFromMenu(); // at 0.200 M
+    Type(w.Form3->ConstantEdit(ATP, Mg, 1), QStringLiteral("3.5"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    EXPECT_EQ(Constant(ATP, Mg, 1), "3.500");
+    const long double diff = ActivityTerm(0.2L) - ActivityTerm(0.1L);
+    EXPECT_NEAR(session.table.RefLogK[ATP][Mg][0], 3.5L + 16 * diff, 1e-17L);
+}
+
+struct RejectedEntry {
+    const char* name;
+    Ligand ligand;
+    Cation cation;
+    int k;
+    const char* text;
+    const char* message;
+};
+
+class RejectedEntries : public BindingConstantsWindow,
+                        public testing::WithParamInterface<RejectedEntry> {};
+
+TEST_P(RejectedEntries, ApplyNothingAndNameTheRowAndStep) {
+    const RejectedEntry& c = GetParam();
+    OpenFromMenu();
+    const ConstantTable before = session.table;
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("10.5")); // a good entry too
+    Type(w.Form3->ConstantEdit(c.ligand, c.cation, c.k), QString::fromLatin1(c.text));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    EXPECT_EQ(w.Form3->StatusLabel->text(), c.message);
+    EXPECT_TRUE(SameLayers(session.table, before)) << "nothing is applied";
+    EXPECT_EQ(w.Form3->focusWidget(), w.Form3->ConstantEdit(c.ligand, c.cation, c.k));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RejectedEntries,
+    testing::Values(
+        RejectedEntry{"Empty", ATP, H, 1, "",
+                      "ATP -H, k = 1: the entry is empty; give a log10 value such as 6.5 or "
+                      "-1.2E-1"},
+        RejectedEntry{"NotANumber", EDTA, Mg, 2, "8,7",
+                      "EDTA-Mg, k = 2: \"8,7\" is not a number; give a log10 value such as "
+                      "6.5 or -1.2E-1"},
+        RejectedEntry{"AbsentConstant", PO4, Mg, 1, "1.2",
+                      "PO4 -Mg, k = 1: the set in use has no such constant; a constant set "
+                      "file can add it"}),
+    [](const testing::TestParamInfo<RejectedEntry>& info) { return std::string(info.param.name); });
+
+TEST_F(BindingConstantsWindow, CancelDiscardsWhatWasTypedSinceTheLastSetValues) {
+    OpenFromMenu();
+    Type(w.Form3->ConstantEdit(ATP, H, 1), QStringLiteral("6.0"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    Type(w.Form3->ConstantEdit(ATP, H, 1), QStringLiteral("99"));
+    Type(w.Form3->ConstantEdit(ATP, H, 2), QStringLiteral("1"));
+    const ConstantTable applied = session.table;
     w.Form3->Cancel1->trigger();
-    EXPECT_EQ(first->text(), "99") << "typed text stays on screen";
+    EXPECT_EQ(Constant(ATP, H, 1), "6.000");
+    EXPECT_EQ(Constant(ATP, H, 2), "3.901");
+    EXPECT_TRUE(SameLayers(session.table, applied));
+}
+
+TEST_F(BindingConstantsWindow, LoadDefaultRestoresTheBuiltInSet) {
+    OpenFromMenu();
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("9"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    ASSERT_FALSE(HoldsBuiltInConstants(session.table));
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    EXPECT_TRUE(HoldsBuiltInConstants(session.table));
+    EXPECT_EQ(Constant(EGTA, Ca, 1), "10.970");
 
     Activate(w.Form1.get());
     PressF9();
     Session fresh;
     StartSession(fresh);
     Calculate(fresh);
-    EXPECT_EQ(session.display.text, fresh.display.text) << "the default constants are used";
+    EXPECT_EQ(session.display.text, fresh.display.text) << "no line names the built-in set";
+}
 
-    w.Form1->BindingConst1->trigger();
-    EXPECT_EQ(Constant(ATP, H, 1), "6.301");
+TEST_F(BindingConstantsWindow, ASavedSetOpensToTheSameConstantsAndABadFileChangesNothing) {
+    OpenFromMenu();
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("10.5"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    const ConstantTable edited = session.table;
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("molvex-window-set-%1.json").arg(QCoreApplication::applicationPid()));
+    w.Form3->SaveSetTo(path);
+    EXPECT_EQ(w.Form3->StatusLabel->text(), QStringLiteral("Saved to ") + path);
+
+    QTest::mouseClick(w.Form3->DeBtn, Qt::LeftButton);
+    ASSERT_TRUE(HoldsBuiltInConstants(session.table));
+    w.Form3->OpenSetFrom(path);
+    EXPECT_EQ(w.Form3->StatusLabel->text(), "In use: MOLVEX built-in, edited");
+    EXPECT_TRUE(SameLayers(session.table, edited));
+
+    QFile bad(path);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("{\"format\": \"molvex-constants\", \"version\": 7}");
+    bad.close();
+    w.Form3->OpenSetFrom(path);
+    EXPECT_EQ(w.Form3->StatusLabel->text(),
+              path + ": has \"version\" 7; this program reads version 1");
+    EXPECT_TRUE(SameLayers(session.table, edited));
+    QFile::remove(path);
+}
+
+TEST_F(BindingConstantsWindow, ATemperatureMovesASetWithOneAndIsRefusedForTheBuiltInSet) {
+    OpenFromMenu();
+    const ConstantTable before = session.table;
+    Type(w.Form3->ConstantEdit(EGTA, Ca, 1), QStringLiteral("10.5"));
+    Type(w.Form3->TemperatureEdit, QStringLiteral("37"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    EXPECT_EQ(w.Form3->StatusLabel->text(),
+              "Temperature: the constant set \"MOLVEX built-in, edited\" gives no reference "
+              "temperature, so its constants cannot be moved to another temperature");
+    EXPECT_TRUE(SameLayers(session.table, before)) << "the typed entry is not applied either";
+
+    ConstantSet warm = BuiltInConstantSet();
+    warm.name = "warm";
+    warm.referenceTemperatureC = 25;
+    warm.at(EGTA, Ca, 1).deltaH = -20;
+    UseConstantSet(session, warm);
+    w.Form3->CanBtnClick();
+    Type(w.Form3->TemperatureEdit, QStringLiteral("37"));
+    QTest::mouseClick(w.Form3->NewBtn, Qt::LeftButton);
+    EXPECT_TRUE(w.Form3->StatusLabel->text().contains("these keep their value: ATP-H step 1"));
+    EXPECT_NEAR(session.table.RefLogK[EGTA][Ca][0], VanTHoff(10.97L, -20, 25, 37), 1e-15L);
+    EXPECT_EQ(session.table.RefLogK[EGTA][Mg][0], 5.2L);
 }
 
 TEST_F(BindingConstantsWindow, MainPanelBringsThePanelBack) {

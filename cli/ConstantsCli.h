@@ -1,0 +1,71 @@
+#pragma once
+// The command line's constant sets: --constants-file, --export-constants, --temperature,
+// --compare and the uncertainty of a calculation (--uncertainty, --logk-sd, --draws, --seed).
+
+#include "base/SolutionRecord.h"
+#include "constants/Uncertainty.h"
+#include "panel/Session.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvex {
+
+struct ConstantsCliOptions {
+    std::string constantsFile;
+    std::string exportFile;
+    std::string temperature;
+    std::vector<std::string> compare;
+    bool uncertainty = false;
+    std::string logKSd;
+    int draws = 1000;
+    std::uint64_t seed = 1;
+};
+
+// A user's error in these options or in a set file: exit 2 with this message.
+struct ConstantsCliError {
+    std::string message;
+};
+
+void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& options);
+
+// Refuses the options that go with a single calculation only, for a series or a batch.
+void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch);
+
+// The set --constants-file names, moved to --temperature, with a warning on err for each
+// constant without an enthalpy; nullopt for the built-in constants and with --compare (whose
+// sets are its own).
+std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& options,
+                                                std::ostream& err);
+
+// Puts the requested set into the session; then runs --export-constants or --compare when
+// given and returns the exit code, or nullopt when the command goes on. `args` are the
+// arguments as given, for the two runs of a comparison.
+std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options,
+                                       const std::optional<ConstantSet>& requested,
+                                       Session& session, const std::vector<std::string>& args,
+                                       bool json, std::ostream& out, std::ostream& err);
+
+// The inputs of the calculation the panel holds, for the draws; nullopt without
+// --uncertainty or --logk-sd, or when the panel's fields are rejected (Calculate says why).
+std::optional<SolutionRecord> UncertaintyInputs(const ConstantsCliOptions& options,
+                                                const Session& session);
+
+// The draws over the constants of a completed calculation.
+std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options,
+                                              const Session& session, const SolutionRecord& inputs);
+
+// "uncertainty": for each record field {mean, sd, p2_5, p97_5}; and how it was drawn.
+void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& options,
+                        const Uncertainty& uncertainty);
+
+// The section after the report: every value the mode finds, with its 95 % band.
+void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, const Session& session,
+                      const Uncertainty& uncertainty);
+
+} // namespace molvex

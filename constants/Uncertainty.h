@@ -1,0 +1,53 @@
+#pragma once
+// How far the results of one calculation can be trusted, given the uncertainty of the
+// binding constants: a seeded Monte Carlo over the constants' reference values.
+
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
+#include "chem/ConstantTable.h"
+#include "chem/Numeric.h"
+#include "constants/ConstantSet.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace molvex {
+
+// Standard deviation of each reference log K, log units; 0 for absent entries.
+struct ConstantSds {
+    long double sd[kLigands][kCations][kSteps] = {};
+};
+
+// Each present constant's sd from the set; `fallback` for those that give none.
+ConstantSds SdsOf(const ConstantSet& set, long double fallback);
+
+struct UncertaintyOptions {
+    int draws = 1000;
+    std::uint64_t seed = 1;
+};
+
+// Mean, standard deviation and the 2.5 and 97.5 percentiles of one record field.
+struct Band {
+    long double mean = 0;
+    long double sd = 0;
+    long double p2_5 = 0;
+    long double p97_5 = 0;
+};
+
+struct Uncertainty {
+    std::array<Band, kRecordFields.size()> bands; // in the order of kRecordFields
+    int draws = 0;
+    int faulted = 0; // draws whose calculation failed; they are left out of the bands
+};
+
+// Each draw moves every present reference log K of `table` by sd times a standard normal
+// deviate and computes the solution of `inputs` (the record as read, before its solve) in
+// `mode`. The same seed gives the same bands. nullopt when every draw failed.
+std::optional<Uncertainty> MonteCarloUncertainty(const SolutionRecord& inputs,
+                                                 const ConstantTable& table, const ConstantSds& sds,
+                                                 Mode mode, const Convergence& convergence,
+                                                 const UncertaintyOptions& options);
+
+} // namespace molvex

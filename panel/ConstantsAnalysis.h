@@ -1,0 +1,23 @@
+#pragma once
+// What the binding-constants window computes beside a Calculate: the panel's solution under
+// another set, and the bands of its values from the constants' uncertainty. Both write their
+// text after what the display holds and change nothing else.
+
+#include "constants/ConstantSet.h"
+#include "panel/Session.h"
+
+#include <optional>
+#include <string>
+
+namespace molvex {
+
+// The solution of the panel's fields with the constants in use (A) and with `other` (B).
+// nullopt on success; otherwise why nothing was written (a rejected field or a fault).
+std::optional<std::string> CompareWithSet(Session& session, const ConstantSet& other,
+                                          const std::string& otherLabel);
+
+// 1,000 seeded draws of the constants in use, each with its sd or the sd `fallbackSdText`
+// gives (log units, the panel's number syntax; empty for 0).
+std::optional<std::string> WriteUncertainty(Session& session, const std::string& fallbackSdText);
+
+} // namespace molvex

@@ -1,0 +1,137 @@
+#include "panel/ConstantsText.h"
+
+#include "chem/Numeric.h"
+#include "constants/Comparison.h"
+#include "constants/ConstantSetFile.h"
+#include "format/Format.h"
+#include "panel/Fields.h"
+
+namespace molvex {
+
+namespace {
+
+bool IsConcentration(std::string_view name) {
+    return name != "IonicStrength" && name != "PH" && name != "pCa" && name != "pMg";
+}
+
+std::string Signed(long double x, bool concentration) {
+    if (!concentration)
+        return FormatReal(x, 10, 3);
+    std::string text = FormatConcentration(x < 0 ? -x : x);
+    text.erase(0, text.find_first_not_of(' '));
+    return PadToWidth((x < 0 ? "-" : "+") + text, 12);
+}
+
+std::string Value(long double x, bool concentration) {
+    return concentration ? FormatConcentration(x) : FormatReal(x, 11, 3);
+}
+
+// The values a calculation finds: the fields that are no input of the mode, then the free
+// ligands of the ligands present.
+struct FoundValue {
+    const char* label;
+    long double SolutionRecord::*member;
+    Field field;                         // the panel field, or IO for a value with none
+    long double SolutionRecord::*ligand; // the total the value needs, or null
+};
+
+constexpr FoundValue kFoundValues[] = {
+    {"total Mg  ", &SolutionRecord::TotalMg, Field::TM, nullptr},
+    {"total Ca  ", &SolutionRecord::TotalCa, Field::TC, nullptr},
+    {"free Mg++ ", &SolutionRecord::FreeMg, Field::FM, nullptr},
+    {"free Ca++ ", &SolutionRecord::FreeCa, Field::FC, nullptr},
+    {"total ATP ", &SolutionRecord::TotalATP, Field::TT, nullptr},
+    {"total ADP ", &SolutionRecord::TotalADP, Field::TD, nullptr},
+    {"MgATP2-   ", &SolutionRecord::MgATP, Field::MT, &SolutionRecord::TotalATP},
+    {"CaATP2-   ", &SolutionRecord::CaATP, Field::CT, &SolutionRecord::TotalATP},
+    {"MgADP-    ", &SolutionRecord::MgADP, Field::MD, &SolutionRecord::TotalADP},
+    {"CaADP-    ", &SolutionRecord::CaADP, Field::CD, &SolutionRecord::TotalADP},
+    {"ATP4-     ", &SolutionRecord::FreeATP, Field::IO, &SolutionRecord::TotalATP},
+    {"EGTA4-    ", &SolutionRecord::FreeEGTA, Field::IO, &SolutionRecord::TotalEGTA},
+    {"EDTA4-    ", &SolutionRecord::FreeEDTA, Field::IO, &SolutionRecord::TotalEDTA},
+    {"ADP3-     ", &SolutionRecord::FreeADP, Field::IO, &SolutionRecord::TotalADP},
+    {"PO4(3-)   ", &SolutionRecord::FreePO4, Field::IO, &SolutionRecord::TotalPO4},
+};
+
+const Band& BandOfMember(const Uncertainty& u, long double SolutionRecord::*member) {
+    for (std::size_t f = 0; f < kRecordFields.size(); ++f)
+        if (kRecordFields[f].member == member)
+            return u.bands[f];
+    return u.bands[0];
+}
+
+bool AnyPresentConstantHasSd(const ConstantSet& set) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 1; k <= kSteps; ++k) {
+                const SetConstant& c = set.at(i, j, k);
+                if (c.present && !c.fromBuiltIn && c.sd)
+                    return true;
+            }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> ComparisonLines(const std::string& labelA, const std::string& labelB,
+                                         const SolutionRecord& a, const SolutionRecord& b) {
+    std::vector<std::string> lines = {"A: " + labelA, "B: " + labelB,
+                                      "field                       A            B       B - A"};
+    for (const ComparedField& row : CompareRecords(a, b)) {
+        const bool concentration = IsConcentration(row.name);
+        std::string name(row.name);
+        name.resize(14, ' ');
+        lines.push_back(name + "  " + Value(row.a, concentration) + "  " +
+                        Value(row.b, concentration) + "  " + Signed(row.difference, concentration) +
+                        (row.pUnits ? " (p units)" : ""));
+    }
+    return lines;
+}
+
+std::vector<std::string> UncertaintyLines(const Uncertainty& u, const SolutionRecord& r, Mode mode,
+                                          const ConstantSet& set, long double fallback,
+                                          std::uint64_t seed, const std::string& noSdHint) {
+    std::vector<std::string> lines;
+    std::string heading =
+        "Uncertainty from the binding constants: " + std::to_string(u.draws - u.faulted) + " of " +
+        std::to_string(u.draws) + " draws, seed " + std::to_string(seed);
+    if (fallback > 0)
+        heading += ", sd " + ExactNumberText(fallback) +
+                   " log units for each constant whose set gives none";
+    lines.push_back(heading);
+    if (fallback == 0 && !AnyPresentConstantHasSd(set))
+        lines.push_back("(no constant of the set \"" + set.name +
+                        "\" gives an sd, so the band is 0; " + noSdHint + ")");
+    auto text = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        return s;
+    };
+    for (const FoundValue& v : kFoundValues) {
+        if (v.field != Field::IO && IsInputIn(v.field, mode))
+            continue;
+        // Free Ca++ and pCa are one value: given when either field is an input.
+        if ((v.field == Field::FC || v.field == Field::PC) &&
+            (IsInputIn(Field::FC, mode) || IsInputIn(Field::PC, mode)))
+            continue;
+        if (v.ligand && !(r.*v.ligand > 0))
+            continue;
+        const Band& b = BandOfMember(u, v.member);
+        if (r.*v.member == 0 && b.p2_5 == 0 && b.p97_5 == 0)
+            continue; // a total found to be none, such as that of an absent ligand
+        lines.push_back(std::string(v.label) + "= " + text(FormatConcentration(r.*v.member)) +
+                        ", 95 % between " + text(FormatConcentration(b.p2_5)) + " and " +
+                        text(FormatConcentration(b.p97_5)));
+        // The p value of a free metal: its percentiles are those of the concentration, turned.
+        if (v.member == &SolutionRecord::FreeMg || v.member == &SolutionRecord::FreeCa) {
+            auto pText = [&](long double molar) {
+                return text(molar > 0 ? FormatReal(-Log10(molar), 8, 3) : std::string("-"));
+            };
+            lines.push_back(
+                std::string(v.member == &SolutionRecord::FreeMg ? "pMg       = " : "pCa       = ") +
+                pText(r.*v.member) + ", 95 % between " + pText(b.p97_5) + " and " + pText(b.p2_5));
+        }
+    }
+    return lines;
+}
+
+} // namespace molvex

@@ -1,0 +1,29 @@
+#pragma once
+// The texts of a comparison of two constant sets and of the uncertainty of a calculation, as
+// the command line prints them and the display window shows them.
+
+#include "base/Mode.h"
+#include "base/SolutionRecord.h"
+#include "constants/ConstantSet.h"
+#include "constants/Uncertainty.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace molvex {
+
+// "A: label", "B: label", a header, then each record field under both with the difference
+// (pCa and pMg in p units).
+std::vector<std::string> ComparisonLines(const std::string& labelA, const std::string& labelB,
+                                         const SolutionRecord& a, const SolutionRecord& b);
+
+// A heading naming the draws, then every value the mode finds in `solved` with its 95 % band.
+// `noSdHint` ends the note shown when no constant has an sd.
+std::vector<std::string> UncertaintyLines(const Uncertainty& uncertainty,
+                                          const SolutionRecord& solved, Mode mode,
+                                          const ConstantSet& set, long double fallbackSd,
+                                          std::uint64_t seed, const std::string& noSdHint);
+
+} // namespace molvex

@@ -1,0 +1,314 @@
+// Constant sets: the built-in set and its file round trip, sets at another reference ionic
+// strength, the messages of bad files, van 't Hoff and the Monte Carlo bands.
+
+#include "constants/ConstantSetFile.h"
+#include "constants/Temperature.h"
+#include "constants/Uncertainty.h"
+
+#include "base/SolutionRecord.h"
+#include "chem/ActivityTerm.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace molvex {
+namespace {
+
+bool SameReferenceLayer(const ConstantTable& a, const ConstantTable& b) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k)
+                if (a.Present[i][j][k] != b.Present[i][j][k] ||
+                    a.RefLogK[i][j][k] != b.RefLogK[i][j][k])
+                    return false;
+    return true;
+}
+
+ConstantTable Applied(const ConstantSet& set) {
+    ConstantTable t;
+    LoadDefaultConstants(t);
+    ApplyConstantSet(set, t);
+    return t;
+}
+
+TEST(ConstantSetFile, TheBuiltInSetWrittenAndReadBackHoldsTheSameBits) {
+    const ConstantSet builtIn = BuiltInConstantSet();
+    const ConstantSetOrError read = ParseConstantSet(ConstantSetText(builtIn), "builtin.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    ConstantTable expected;
+    LoadDefaultConstants(expected);
+    EXPECT_TRUE(SameReferenceLayer(Applied(read.set), expected));
+    EXPECT_TRUE(HoldsBuiltInConstants(Applied(read.set)));
+    EXPECT_EQ(read.set.name, builtIn.name);
+    EXPECT_FALSE(read.set.referenceTemperatureC);
+    // All 60 entries are in the file, the absent ones with a null log_k, so none is filled in.
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 1; k <= kSteps; ++k)
+                EXPECT_FALSE(read.set.at(i, j, k).fromBuiltIn) << EntryName(i, j, k);
+    EXPECT_EQ(ConstantSetText(read.set), ConstantSetText(builtIn));
+}
+
+TEST(ConstantSetFile, NumbersReadBackExactly) {
+    const long double cases[] = {4.05L,
+                                 12.325L - 6 * ActivityTerm(0.1L),
+                                 -1.25L,
+                                 0.0L,
+                                 std::numeric_limits<long double>::denorm_min(),
+                                 std::numeric_limits<long double>::max(),
+                                 1.0L / 3};
+    for (long double x : cases) {
+        const std::string text = ExactNumberText(x);
+        EXPECT_EQ(std::strtold(text.c_str(), nullptr), x) << text;
+    }
+    EXPECT_EQ(ExactNumberText(4.05L), "4.05") << "no more digits than the value needs";
+}
+
+// Found by fuzzing: "-0" is the JSON integer 0, so a negative zero lost its sign.
+TEST(ConstantSetFile, ANegativeZeroKeepsItsSignThroughAFile) {
+    ConstantSet set = BuiltInConstantSet();
+    set.at(ATP, Mg, 2).logK = -0.0L;
+    set.at(ATP, Mg, 2).sd = -0.0L;
+    const ConstantSetOrError read = ParseConstantSet(ConstantSetText(set), "zero.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    EXPECT_TRUE(std::signbit(read.set.at(ATP, Mg, 2).logK));
+    EXPECT_TRUE(std::signbit(*read.set.at(ATP, Mg, 2).sd));
+    EXPECT_EQ(ConstantSetText(read.set), ConstantSetText(set));
+}
+
+TEST(ConstantSetFile, AShortSetTakesTheRestFromTheBuiltInSet) {
+    const ConstantSetOrError read = ParseConstantSet(R"({
+      "format": "molvex-constants", "version": 1, "name": "one change", "source": "test",
+      "reference_ionic_strength_m": 0.1, "reference_temperature_c": 25,
+      "constants": [
+        {"ligand": "EGTA", "cation": "Ca", "step": 1, "log_k": 10.5, "sd": 0.02,
+         "delta_h_kj_per_mol": -30, "source": "a test"},
+        {"ligand": "ATP", "cation": "H", "step": 2, "log_k": null, "sd": null,
+         "delta_h_kj_per_mol": null, "source": null}]})",
+                                                     "short.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    const ConstantTable t = Applied(read.set);
+    EXPECT_EQ(t.RefLogK[EGTA][Ca][0], 10.5L);
+    EXPECT_FALSE(t.Present[ATP][H][1]) << "a null log_k removes the constant";
+    EXPECT_EQ(t.RefLogK[EGTA][Mg][0], 5.2L);
+    EXPECT_TRUE(read.set.at(EGTA, Mg, 1).fromBuiltIn);
+    EXPECT_FALSE(read.set.at(EGTA, Ca, 1).fromBuiltIn);
+    EXPECT_EQ(*read.set.at(EGTA, Ca, 1).sd, 0.02L);
+    EXPECT_FALSE(HoldsBuiltInConstants(t));
+}
+
+// A set at 0.2 M is moved to 0.1 M by the program's correction, so that correcting it back
+// to 0.2 M gives its own values; the entries it does not give stay the built-in ones.
+TEST(ConstantSetFile, ASetAtAnotherIonicStrengthIsMovedToTheReference) {
+    const ConstantSetOrError read = ParseConstantSet(R"({
+      "format": "molvex-constants", "version": 1, "name": "at 0.2 M", "source": "test",
+      "reference_ionic_strength_m": 0.2,
+      "constants": [{"ligand": "ATP", "cation": "Mg", "step": 1, "log_k": 3.6}]})",
+                                                     "at02.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    ConstantTable t = Applied(read.set);
+    const long double diff = ActivityTerm(0.2L) - ActivityTerm(0.1L);
+    EXPECT_NEAR(t.RefLogK[ATP][Mg][0], 3.6L + 16 * diff, 1e-17L);
+    EXPECT_EQ(t.RefLogK[ATP][H][0], 6.5L);
+    CorrectForIonicStrength(t, 0.2L);
+    EXPECT_NEAR(t.LogK[ATP][Mg][0], 3.6L, 1e-17L);
+}
+
+struct BadSet {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+constexpr const char* kHead =
+    R"({"format": "molvex-constants", "version": 1, "name": "n", "reference_ionic_strength_m": 0.1, "constants": [)";
+
+class BadSetFile : public testing::TestWithParam<BadSet> {};
+
+TEST_P(BadSetFile, IsRefusedWithTheFileTheEntryAndTheProblem) {
+    const BadSet& c = GetParam();
+    const std::string text = std::string(c.text).rfind("{\"format\"", 0) == 0
+                                 ? std::string(c.text)
+                                 : kHead + std::string(c.text) + "]}";
+    const ConstantSetOrError read = ParseConstantSet(text, "bad.json");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error->Describe(), std::string("bad.json: ") + c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSetFile,
+    testing::Values(
+        BadSet{"NotJson", "{\"format\": ",
+               "is not JSON: parse error at line 1, column 12: "
+               "syntax error while parsing value - unexpected "
+               "end of input; expected '[', '{', or a literal"},
+        BadSet{"OtherFormat", R"({"format": "molvex-solution", "version": 1})",
+               "is not a constant set: \"format\" must be \"molvex-constants\""},
+        BadSet{"LaterVersion", R"({"format": "molvex-constants", "version": 2})",
+               "has \"version\" 2; this program reads version 1"},
+        BadSet{"UnknownLigand", R"({"ligand": "ATPX", "cation": "H", "step": 1, "log_k": 1})",
+               "constants[0] names an unknown ligand \"ATPX\" (give one of ATP, EGTA, EDTA, "
+               "ADP, PO4)"},
+        BadSet{"UnknownCation", R"({"ligand": "ATP", "cation": "K", "step": 1, "log_k": 1})",
+               "constants[0] names an unknown cation \"K\" (give one of H, Mg, Ca)"},
+        BadSet{"StepOutOfRange", R"({"ligand": "ATP", "cation": "H", "step": 5, "log_k": 1})",
+               "constants[0] (ATP-H) has step 5, not one of 1 to 4"},
+        BadSet{"StepAsText", R"({"ligand": "ATP", "cation": "H", "step": "1", "log_k": 1})",
+               "constants[0] (ATP-H) has step \"1\", not one of 1 to 4"},
+        BadSet{"LogKText", R"({"ligand": "ATP", "cation": "H", "step": 1, "log_k": "6.5"})",
+               "constants[0] (ATP-H step 1) log_k is \"6.5\", not a number"},
+        BadSet{"LogKBeyondTheReals",
+               R"({"ligand": "ATP", "cation": "H", "step": 1, "log_k": 1e99999})",
+               "holds a number beyond the extended reals: number overflow parsing '1e99999'"},
+        BadSet{"NegativeSd",
+               R"({"ligand": "ATP", "cation": "H", "step": 1, "log_k": 6, "sd": -0.1})",
+               "constants[0] (ATP-H step 1) sd is negative; give 0 or more (log units), or "
+               "null"},
+        BadSet{"GivenTwice",
+               R"({"ligand": "ATP", "cation": "H", "step": 1, "log_k": 6},
+                  {"ligand": "ATP", "cation": "H", "step": 1, "log_k": 7})",
+               "constants[1] (ATP-H step 1) is given twice"},
+        BadSet{"MisspeltField", R"({"ligand": "ATP", "cation": "H", "step": 1, "logk": 6})",
+               "constants[0] has an unknown field \"logk\""},
+        BadSet{"NoLogK", R"({"ligand": "ATP", "cation": "H", "step": 1})",
+               "constants[0] (ATP-H step 1) has no \"log_k\" (a number, or null for a "
+               "constant that does not exist)"},
+        BadSet{
+            "NoName",
+            R"({"format": "molvex-constants", "version": 1, "reference_ionic_strength_m": 0.1, "constants": []})",
+            "has no \"name\" (a text)"},
+        BadSet{
+            "NegativeIonicStrength",
+            R"({"format": "molvex-constants", "version": 1, "name": "n", "reference_ionic_strength_m": -0.1, "constants": []})",
+            "reference_ionic_strength_m is negative; give 0 or more (mol/l)"}),
+    [](const testing::TestParamInfo<BadSet>& info) { return std::string(info.param.name); });
+
+TEST(ConstantSetFile, AMissingFileIsNamed) {
+    const ConstantSetOrError read = ReadConstantSetFile("no-such-dir/set.json");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error->Describe(), "no-such-dir/set.json: cannot be opened for reading");
+}
+
+// Hand values: log K - dH * 1000 / (R ln 10) * (1/T - 1/Tref), R = 8.31446261815324.
+TEST(VanTHoff, MovesEachConstantByItsEnthalpy) {
+    EXPECT_NEAR(VanTHoff(10.0L, -20.0L, 25.0L, 37.0L), 9.86443275551012L, 1e-12L);
+    EXPECT_NEAR(VanTHoff(5.0L, 30.0L, 25.0L, 5.0L), 4.62209077046076L, 1e-12L);
+    EXPECT_EQ(VanTHoff(7.0L, 45.0L, 25.0L, 25.0L), 7.0L);
+}
+
+TEST(VanTHoff, ASetMovesWhatHasAnEnthalpyAndListsTheRest) {
+    ConstantSet set = BuiltInConstantSet();
+    EXPECT_EQ(*MoveToTemperature(set, 37).error,
+              "the constant set \"MOLVEX built-in\" gives no reference temperature, so its "
+              "constants cannot be moved to another temperature");
+
+    set.referenceTemperatureC = 25;
+    set.at(EGTA, Ca, 1).deltaH = -20;
+    const TemperatureMove move = MoveToTemperature(set, 37);
+    ASSERT_FALSE(move.error);
+    EXPECT_EQ(move.set.at(EGTA, Ca, 1).logK, VanTHoff(10.97L, -20, 25, 37));
+    EXPECT_EQ(move.set.at(EGTA, Mg, 1).logK, 5.2L);
+    EXPECT_EQ(move.notMoved.size(), 32u);
+    EXPECT_EQ(move.notMoved.front(), "ATP-H step 1");
+    EXPECT_EQ(*move.set.referenceTemperatureC, 37);
+}
+
+// The mode-1 default solution: the record as the panel reads it.
+SolutionRecord ModeOneDefaults() {
+    SolutionRecord r;
+    r.IonicStrength = 0.2L;
+    r.PH = 8.0L;
+    r.TotalMg = 2.2e-3L;
+    r.TotalCa = 0.5e-3L;
+    r.TotalATP = 0.22e-3L;
+    r.TotalEGTA = 2e-3L;
+    r.InputsValid = true;
+    return r;
+}
+
+Band FreeCaBand(long double sd, std::uint64_t seed) {
+    ConstantTable table;
+    LoadDefaultConstants(table);
+    const auto u = MonteCarloUncertainty(ModeOneDefaults(), table, SdsOf(BuiltInConstantSet(), sd),
+                                         1, Convergence{}, UncertaintyOptions{200, seed});
+    EXPECT_TRUE(u);
+    EXPECT_EQ(u->faulted, 0);
+    return u->bands[5]; // FreeCa
+}
+
+TEST(MonteCarloUncertainty, ZeroSdGivesAPointAndTheBandGrowsWithSd) {
+    const Band none = FreeCaBand(0, 1);
+    EXPECT_EQ(none.sd, 0);
+    EXPECT_EQ(none.p2_5, none.mean);
+    EXPECT_EQ(none.p97_5, none.mean);
+    EXPECT_NEAR(none.mean, 1.970e-9L, 0.001e-9L);
+
+    const Band narrow = FreeCaBand(0.01L, 1);
+    const Band wide = FreeCaBand(0.05L, 1);
+    EXPECT_GT(narrow.p97_5 - narrow.p2_5, 0);
+    EXPECT_GT(wide.p97_5 - wide.p2_5, 3 * (narrow.p97_5 - narrow.p2_5));
+    EXPECT_LT(wide.p2_5, none.mean);
+    EXPECT_GT(wide.p97_5, none.mean);
+}
+
+TEST(MonteCarloUncertainty, TheSeedFixesTheDraws) {
+    const Band a = FreeCaBand(0.05L, 7), b = FreeCaBand(0.05L, 7), c = FreeCaBand(0.05L, 8);
+    EXPECT_EQ(a.mean, b.mean);
+    EXPECT_EQ(a.p97_5, b.p97_5);
+    EXPECT_NE(a.mean, c.mean);
+}
+
+TEST(MonteCarloUncertainty, ASetsOwnSdWinsOverTheFallback) {
+    ConstantSet set = BuiltInConstantSet();
+    const ConstantSds fallbackOnly = SdsOf(set, 0.05L);
+    EXPECT_EQ(fallbackOnly.sd[EGTA][Ca][0], 0.05L);
+    EXPECT_EQ(fallbackOnly.sd[ATP][H][2], 0) << "an absent constant is never drawn";
+    set.at(EGTA, Ca, 1).sd = 0.3L;
+    EXPECT_EQ(SdsOf(set, 0.05L).sd[EGTA][Ca][0], 0.3L);
+}
+
+} // namespace
+} // namespace molvex
+
+namespace molvex {
+namespace {
+
+// The bundled alternative set: every value it gives names its database entry and how it was
+// brought to the program's step constants; the program moves it from 0 M to 0.1 M.
+TEST(BundledSet, EveryGivenValueHasItsSourceAndConversion) {
+    const ConstantSetOrError read =
+        ReadConstantSetFile(std::string(MOLVEX_SETS_DIR) + "/minteq-v4-edta-phosphate.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    const ConstantSet& set = read.set;
+    EXPECT_EQ(set.referenceIonicStrength, 0);
+    EXPECT_EQ(*set.referenceTemperatureC, 25);
+    int given = 0;
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 1; k <= kSteps; ++k) {
+                const SetConstant& c = set.at(i, j, k);
+                if (c.fromBuiltIn)
+                    continue;
+                ++given;
+                EXPECT_NE(c.source.find("minteq.v4.dat"), std::string::npos) << EntryName(i, j, k);
+                EXPECT_NE(c.source.find("Id "), std::string::npos) << EntryName(i, j, k);
+                EXPECT_FALSE(c.conversion.empty()) << EntryName(i, j, k);
+                EXPECT_FALSE(c.sd) << "the database gives no uncertainty";
+            }
+    EXPECT_EQ(given, 13);
+    EXPECT_TRUE(set.at(ATP, Mg, 1).fromBuiltIn) << "the database has no ATP";
+    EXPECT_FALSE(set.at(EDTA, Mg, 2).deltaH) << "a delta_h of 0 is no value";
+
+    ConstantTable t;
+    LoadDefaultConstants(t);
+    ApplyConstantSet(set, t);
+    EXPECT_NEAR(t.RefLogK[EDTA][Mg][0], 10.57L - 16 * ActivityTerm(0.1L), 1e-17L);
+    EXPECT_NEAR(t.RefLogK[PO4][H][1], 7.198L - 4 * ActivityTerm(0.1L), 1e-17L);
+    EXPECT_EQ(t.RefLogK[ATP][Mg][0], 4.0L);
+}
+
+} // namespace
+} // namespace molvex

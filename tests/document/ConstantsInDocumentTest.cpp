@@ -1,0 +1,78 @@
+// A solution file keeps the binding constants it was computed with, when they are not the
+// built-in ones, exactly; a bad embedded set refuses the file.
+
+#include "document/SolutionDocument.h"
+
+#include "panel/EditConstants.h"
+#include "panel/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace molvex {
+namespace {
+
+bool SameReferenceLayer(const ConstantTable& a, const ConstantTable& b) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k)
+                if (a.Present[i][j][k] != b.Present[i][j][k] ||
+                    a.RefLogK[i][j][k] != b.RefLogK[i][j][k])
+                    return false;
+    return true;
+}
+
+TEST(ConstantsInDocument, EditedConstantsComeBackBitForBit) {
+    Session edited;
+    StartSession(edited);
+    ConstantSet set = BuiltInConstantSet();
+    set.name = "one third";
+    set.at(EGTA, Ca, 1).logK = 31.0L / 3; // needs every digit of an extended real
+    set.at(ATP, H, 2).present = false;
+    UseConstantSet(edited, set);
+
+    SolutionDocument document;
+    document.solution = TextsOf(edited.panel);
+    document.constants = ConstantsToSave(edited);
+    ASSERT_TRUE(document.constants);
+    const SolutionDocument read = ReadDocumentText(WriteDocumentText(document), "s.molvex");
+    ASSERT_TRUE(read.constants);
+    EXPECT_EQ(read.constants->name, "one third");
+
+    Session opened;
+    StartFrom(opened, read.solution);
+    UseConstantSet(opened, *read.constants);
+    EXPECT_TRUE(SameReferenceLayer(opened.table, edited.table));
+    EXPECT_EQ(WriteDocumentText(read), WriteDocumentText(document));
+}
+
+TEST(ConstantsInDocument, TheBuiltInConstantsAreNotWritten) {
+    Session s;
+    StartSession(s);
+    SolutionDocument document;
+    document.solution = TextsOf(s.panel);
+    document.constants = ConstantsToSave(s);
+    EXPECT_FALSE(document.constants);
+    EXPECT_EQ(WriteDocumentText(document).find("\"constants\""), std::string::npos);
+}
+
+TEST(ConstantsInDocument, ABadEmbeddedSetRefusesTheFile) {
+    Session s;
+    StartSession(s);
+    SolutionDocument document;
+    document.solution = TextsOf(s.panel);
+    std::string text = WriteDocumentText(document);
+    text.replace(text.rfind("\n}"), std::string::npos,
+                 ",\n  \"constants\": {\"format\": \"molvex-constants\", \"version\": 1, "
+                 "\"name\": \"n\", \"reference_ionic_strength_m\": 0.1, \"constants\": "
+                 "[{\"ligand\": \"ATP\", \"cation\": \"K\", \"step\": 1, \"log_k\": 1}]}\n}\n");
+    try {
+        ReadDocumentText(text, "s.molvex");
+        FAIL() << "the file was read";
+    } catch (const DocumentError& e) {
+        EXPECT_STREQ(e.what(), "s.molvex: constants: constants[0] names an unknown cation "
+                               "\"K\" (give one of H, Mg, Ca)");
+    }
+}
+
+} // namespace
+} // namespace molvex

@@ -1,0 +1,79 @@
+// The window's comparison and uncertainty: their text after the display's, the solution they
+// describe, and the refusals that write nothing.
+
+#include "panel/ConstantsAnalysis.h"
+
+#include "panel/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace molvex {
+namespace {
+
+Session Started() {
+    Session s;
+    StartSession(s);
+    return s;
+}
+
+TEST(CompareWithSet, WritesBothSolutionsAfterTheDisplayAndChangesNothingElse) {
+    Session s = Started();
+    Calculate(s);
+    const std::string before = s.display.text;
+    const ConstantTable table = s.table;
+    ConstantSet other = BuiltInConstantSet();
+    other.name = "EGTA-Ca 10.5";
+    other.at(EGTA, Ca, 1).logK = 10.5L;
+
+    ASSERT_EQ(CompareWithSet(s, other, "egta.json"), std::nullopt);
+    ASSERT_EQ(s.display.text.rfind(before, 0), 0u);
+    const std::string added = s.display.text.substr(before.size());
+    EXPECT_EQ(added.rfind("A: MOLVEX built-in (in use)\r\nB: EGTA-Ca 10.5 (egta.json)\r\n", 0), 0u)
+        << added;
+    // The default pCa 8.706 and that of log K 10.5 (8.236, as its own report gives).
+    EXPECT_NE(added.find("pCa                   8.706        8.236      -0.470 (p units)"),
+              std::string::npos)
+        << added;
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k) {
+                EXPECT_EQ(s.table.RefLogK[i][j][k], table.RefLogK[i][j][k]);
+                EXPECT_EQ(s.table.CondK[i][j][k], table.CondK[i][j][k]);
+            }
+}
+
+TEST(CompareWithSet, ARejectedFieldWritesNothing) {
+    Session s = Started();
+    SetFieldText(s.panel, Field::TM, "abc");
+    const auto error = CompareWithSet(s, BuiltInConstantSet(), "builtin");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("abc"), std::string::npos) << *error;
+    EXPECT_EQ(s.display.text, "");
+}
+
+TEST(WriteUncertainty, WritesTheBandsAndRefusesABadSd) {
+    Session s = Started();
+    ASSERT_EQ(WriteUncertainty(s, "0.05"), std::nullopt);
+    EXPECT_EQ(s.display.text.rfind("Uncertainty from the binding constants: 1000 of 1000 draws, "
+                                   "seed 1, sd 0.05 log units",
+                                   0),
+              0u);
+    EXPECT_NE(s.display.text.find("pCa       = 8.706, 95 % between 8.565 and 8.838"),
+              std::string::npos)
+        << "the same band as the command line's";
+
+    Session zero = Started();
+    ASSERT_EQ(WriteUncertainty(zero, ""), std::nullopt);
+    EXPECT_NE(zero.display.text.find("gives an sd, so the band is 0; give an sd in the window"),
+              std::string::npos);
+    EXPECT_NE(zero.display.text.find("pCa       = 8.706, 95 % between 8.706 and 8.706"),
+              std::string::npos);
+
+    Session bad = Started();
+    EXPECT_EQ(WriteUncertainty(bad, "-1"),
+              "the sd \"-1\" is not a number of 0 or more (log units)");
+    EXPECT_EQ(bad.display.text, "");
+}
+
+} // namespace
+} // namespace molvex
