@@ -441,9 +441,7 @@ void RecipeWindow::MakeLadderClick() {
     std::vector<long double> targets;
     if (auto error =
             ParsePCaTargets("PC=" + TargetsEdit->text().trimmed().toStdString(), targets)) {
-        ShowMessage(QStringLiteral("pCa \"%1\": give FROM:TO:STEP or a list T1,T2,...")
-                        .arg(TargetsEdit->text()),
-                    true);
+        ShowMessage(QStringLiteral("pCa targets: ") + Q(*error), true);
         return;
     }
     Session b;

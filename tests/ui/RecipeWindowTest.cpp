@@ -186,6 +186,18 @@ TEST_F(RecipeWindowTest, ALadderShowsAndPrintsOneColumnPerMixture) {
     R().MakeLadderClick();
     EXPECT_FALSE(R().CurrentLadder());
     EXPECT_TRUE(R().MessageLabel->text().startsWith("No ladder: target pCa 3.000 is outside"));
+
+    // The targets are read as a series of PC reads its range, with the series' words.
+    R().TargetsEdit->setText(QStringLiteral("8:7"));
+    R().MakeLadderClick();
+    EXPECT_FALSE(R().CurrentLadder());
+    EXPECT_EQ(R().MessageLabel->text().toStdString(),
+              "pCa targets: PC: cannot read the range \"8:7\": give FROM:TO:STEP with STEP above "
+              "0, or a list T1,T2,...");
+    R().TargetsEdit->setText(QStringLiteral(" 8 : 7.5 : 0.5 "));
+    R().MakeLadderClick();
+    ASSERT_TRUE(R().CurrentLadder()) << R().MessageLabel->text().toStdString();
+    EXPECT_EQ(R().LadderTable->columnCount(), 3);
 }
 
 TEST_F(RecipeWindowTest, TheSeriesWindowsRecipeButtonGivesAColumnPerPointAndOneSheet) {
