@@ -1,5 +1,6 @@
 #include "ui/RecipeWindow.h"
 
+#include "recipe/CalculatedPanel.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/RecipeSheet.h"
 #include "recipe/RecipeText.h"
@@ -34,6 +35,9 @@ namespace molvex {
 namespace {
 
 constexpr int kSaltColumn = 4;
+
+constexpr const char* kChangedSinceCalculate =
+    "The fields have changed since the last Calculate: press Calculate in the main window first.";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -236,6 +240,8 @@ void RecipeWindow::RefreshSolution() {
         lines << Q(line);
     if (!session_.record.HasResults)
         lines << QStringLiteral("Not calculated yet: press Calculate in the main window first.");
+    else if (!PanelIsCalculated(session_))
+        lines << Q(kChangedSinceCalculate);
     SolutionLabel->setText(lines.join(QStringLiteral("   ")));
 }
 
@@ -317,6 +323,10 @@ void RecipeWindow::MakeRecipeClick() {
         ShowMessage(QStringLiteral("Calculate the solution in the main window first."), true);
         return;
     }
+    if (seriesRecords_.empty() && !PanelIsCalculated(session_)) {
+        ShowMessage(Q(kChangedSinceCalculate), true);
+        return;
+    }
     long double volumeMl = 0;
     if (!ReadStocksTable() || !ReadVolume(volumeMl))
         return;
@@ -339,6 +349,7 @@ void RecipeWindow::MakeRecipeClick() {
         return;
     }
     recipe_ = std::move(outcome.recipe);
+    recipeInputs_ = InputLines(session_.panel);
     ShowRecipe();
     ShowMessage(recipe_->warnings.empty()
                     ? QStringLiteral("Recipe made.")
@@ -435,6 +446,10 @@ void RecipeWindow::MakeLadderClick() {
         ShowMessage(QStringLiteral("Calculate solution A in the main window first."), true);
         return;
     }
+    if (!PanelIsCalculated(session_)) {
+        ShowMessage(Q(kChangedSinceCalculate), true);
+        return;
+    }
     long double volumeMl = 0;
     if (!ReadVolume(volumeMl))
         return;
@@ -457,6 +472,7 @@ void RecipeWindow::MakeLadderClick() {
     }
     ladder_ = std::move(outcome.ladder);
     ladderFile_ = LadderFileEdit->text();
+    ladderInputs_ = InputLines(session_.panel);
     ShowLadder();
     ShowMessage(QStringLiteral("Ladder made."), false);
 }
@@ -577,8 +593,8 @@ bool RecipeWindow::PrintRecipeTo(QPrinter& printer) {
     if (!recipe_)
         return false;
     return PrintLines(printer, QStringLiteral("MOLVEX recipe"),
-                      RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(),
-                                       InputLines(session_.panel), *recipe_, library_));
+                      RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(), recipeInputs_,
+                                       *recipe_, library_));
 }
 
 bool RecipeWindow::PrintLadderTo(QPrinter& printer) {
@@ -586,8 +602,7 @@ bool RecipeWindow::PrintLadderTo(QPrinter& printer) {
         return false;
     return PrintLines(printer, QStringLiteral("MOLVEX pCa ladder"),
                       LadderSheetLines("MOLVEX pCa ladder", SheetDate().toStdString(),
-                                       InputLines(session_.panel), ladderFile_.toStdString(),
-                                       *ladder_));
+                                       ladderInputs_, ladderFile_.toStdString(), *ladder_));
 }
 
 bool RecipeWindow::PrintLines(QPrinter& printer, const QString& title,

@@ -139,6 +139,43 @@ TEST_F(RecipeWindowTest, StocksSaveAndLoadBackAndABadFileChangesNothing) {
     EXPECT_EQ(Cell(R().StocksTable, 0, 0), "CaCl2 0.1 M, titrated");
 }
 
+// After a mode change or an edit the panel shows texts that were never calculated: no
+// recipe is made for the old record under them, and a sheet keeps the inputs of its recipe.
+TEST_F(RecipeWindowTest, FieldsChangedSinceTheCalculateAreNotTakenForTheCalculatedSolution) {
+    PressF9();
+    OpenFromMainWindow();
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe());
+    const char* changed =
+        "The fields have changed since the last Calculate: press Calculate in the main window "
+        "first.";
+    Type("EG", QStringLiteral("10"));
+    R().MakeRecipeClick();
+    EXPECT_FALSE(R().CurrentRecipe());
+    EXPECT_EQ(R().MessageLabel->text(), changed);
+    EXPECT_TRUE(R().SolutionLabel->text().endsWith(changed))
+        << R().SolutionLabel->text().toStdString();
+    R().MakeLadderClick();
+    EXPECT_FALSE(R().CurrentLadder());
+    EXPECT_EQ(R().MessageLabel->text(), changed);
+
+    ClickMode(3);
+    R().MakeRecipeClick();
+    EXPECT_FALSE(R().CurrentRecipe());
+    Type("PC", QStringLiteral("6"));
+    PressF9();
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe()) << R().MessageLabel->text().toStdString();
+    EXPECT_FALSE(R().SolutionLabel->text().contains(QStringLiteral("changed")));
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Type("PC", QStringLiteral("7"));
+    const QString text = Printed([this](QPrinter& p) { return R().PrintRecipeTo(p); });
+    EXPECT_TRUE(text.contains("Mode 3: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("pCa = 6\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("pCa = 7")) << text.toStdString();
+}
+
 TEST_F(RecipeWindowTest, TheRecipeSheetPrintsTitleDateInputsCheckboxesAndIonicStrength) {
     if (!HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
