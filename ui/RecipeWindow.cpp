@@ -251,10 +251,11 @@ void RecipeWindow::FillStocksTable() {
         const StockCells c = CellsOf(stock);
         const int row = StocksTable->rowCount();
         StocksTable->insertRow(row);
-        const std::string texts[] = {
-            c.name,      c.contains, c.purity,  c.contaminantCaMM, "",
-            c.molarMass, c.solid,    c.formula, c.molarMassSource, c.notes};
-        for (int col = 0; col < 10; ++col) {
+        const std::string texts[] = {c.name,      c.contains, c.purity,  c.contaminantCaMM, "",
+                                     c.molarMass, c.solid,    c.formula, c.molarMassSource, c.notes,
+                                     c.finalMM};
+        static_assert(std::size(texts) == std::size(kStockColumnHeadings));
+        for (int col = 0; col < static_cast<int>(std::size(texts)); ++col) {
             auto* item = new QTableWidgetItem(Q(texts[col]));
             if (col == kSaltColumn) {
                 item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
@@ -285,6 +286,7 @@ bool RecipeWindow::ReadStocksTable() {
         c.formula = text(7);
         c.molarMassSource = text(8);
         c.notes = text(9);
+        c.finalMM = text(10);
         rows.push_back(std::move(c));
     }
     StockLibrary read;

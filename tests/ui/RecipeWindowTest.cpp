@@ -139,6 +139,37 @@ TEST_F(RecipeWindowTest, StocksSaveAndLoadBackAndABadFileChangesNothing) {
     EXPECT_EQ(Cell(R().StocksTable, 0, 0), "CaCl2 0.1 M, titrated");
 }
 
+TEST_F(RecipeWindowTest, AStocksFinalConcentrationIsShownUsedAndSavedFromTheTable) {
+    const QString lab = WriteFile(QStringLiteral("buffered.json"), R"({
+        "format": "molvex-stocks", "version": 1, "ions": {"HEPES": 0},
+        "stocks": [
+          {"name": "CaCl2", "contains": {"Ca": 100, "Cl": 200}},
+          {"name": "MgCl2", "contains": {"Mg": 1000, "Cl": 2000}},
+          {"name": "K2EGTA", "contains": {"EGTA": 100, "K": 200}},
+          {"name": "Na2ATP", "contains": {"ATP": 100, "Na": 200}},
+          {"name": "HEPES", "contains": {"HEPES": 1000}, "final_mm": 10},
+          {"name": "KCl", "contains": {"K": 3000, "Cl": 3000}, "ionic_strength_salt": true}]})");
+    PressF9();
+    OpenFromMainWindow();
+    ASSERT_TRUE(R().LoadStocks(lab));
+    const int hepes = RowOf(R().StocksTable, QStringLiteral("HEPES"));
+    ASSERT_GE(hepes, 0);
+    ASSERT_EQ(R().StocksTable->columnCount(), 11);
+    EXPECT_EQ(R().StocksTable->horizontalHeaderItem(10)->text(), "Final (mM)");
+    EXPECT_EQ(Cell(R().StocksTable, hepes, 10), "10");
+    R().StocksTable->item(hepes, 10)->setText(QStringLiteral("20"));
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe()) << R().MessageLabel->text().toStdString();
+    EXPECT_EQ(Cell(R().RecipeTable, RowOf(R().RecipeTable, QStringLiteral("HEPES")), 1),
+              "200.000"); // 20 mM of 1 M in 10 ml
+
+    const QString saved = folder.filePath(QStringLiteral("saved.json"));
+    ASSERT_TRUE(R().SaveStocks(saved));
+    StockLibrary back;
+    ASSERT_FALSE(ReadStocksFile(saved.toStdString(), back));
+    EXPECT_EQ(back.stocks[static_cast<std::size_t>(hepes)].finalMM, 20);
+}
+
 // After a mode change or an edit the panel shows texts that were never calculated: no
 // recipe is made for the old record under them, and a sheet keeps the inputs of its recipe.
 TEST_F(RecipeWindowTest, FieldsChangedSinceTheCalculateAreNotTakenForTheCalculatedSolution) {
