@@ -10,6 +10,7 @@
 #include "checks/CalculateWithWarnings.h"
 #include "cli/CliWarnings.h"
 #include "cli/ConstantsCli.h"
+#include "faces/FieldTexts.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
 #include "panel/Session.h"
@@ -33,30 +34,17 @@ struct BadInput {
     std::string message;
 };
 
-std::string InputList(const Panel& panel) {
-    std::string list;
-    for (Field f : kRefreshOrder)
-        if (IsEditable(panel[f]))
-            list += (list.empty() ? "" : " ") + std::string(InfoOf(f).code);
-    return list;
-}
-
-// Types each CODE=TEXT into its field, as a person would.
+// Types each CODE=TEXT into its field, as a person would, with the checks the other faces
+// share.
 void TypeAssignments(Session& session, const std::vector<std::string>& assignments) {
     for (const std::string& a : assignments) {
         const std::size_t eq = a.find('=');
         if (eq == std::string::npos)
             throw BadInput{"expected CODE=TEXT, got \"" + a + "\" (codes: " + FieldCodeList() +
                            ")"};
-        const std::string code = a.substr(0, eq);
-        const auto field = FieldFromCode(code);
-        if (!field)
-            throw BadInput{"unknown field code \"" + code + "\" (codes: " + FieldCodeList() + ")"};
-        if (!IsEditable(session.panel[*field]))
-            throw BadInput{code + " is not an input in mode " +
-                           std::to_string(session.panel.mode.number()) +
-                           " (inputs: " + InputList(session.panel) + ")"};
-        SetFieldText(session.panel, *field, a.substr(eq + 1));
+        // One at a time: the first assignment at fault is the one named.
+        if (auto fault = TypeFieldTexts(session, {{a.substr(0, eq), a.substr(eq + 1)}}))
+            throw BadInput{fault->message};
     }
 }
 

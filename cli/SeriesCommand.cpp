@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "cli/CliWarnings.h"
 #include "cli/RecordJson.h"
+#include "panel/Fields.h"
 #include "series/ResultTable.h"
 
 #include <ostream>
@@ -59,8 +60,7 @@ std::optional<std::string> SavedSeriesOf(const SeriesOptions& options, SavedSeri
     saved.vary = options.vary.substr(0, eq);
     saved.range = options.vary.substr(eq + 1);
     if (!FieldFromCode(saved.vary))
-        return "--vary: unknown field code \"" + saved.vary +
-               "\" (codes: IO PH TM TC FM PC FC TT EG ED TD TP MT CT MD CD)";
+        return "--vary: unknown field code \"" + saved.vary + "\" (codes: " + FieldCodeList() + ")";
     if (!options.columns.empty()) {
         std::vector<RecordColumn> columns;
         if (auto error = ParseColumns(options.columns, columns))

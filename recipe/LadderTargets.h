@@ -1,5 +1,5 @@
 #pragma once
-// The target pCa values of a ladder: PC=FROM:TO:STEP or PC=T1,T2,...
+// The target pCa values of a ladder: PC=RANGE, any range a series of PC accepts.
 
 #include <optional>
 #include <string>
@@ -7,12 +7,9 @@
 
 namespace molvex {
 
-// No ladder holds more targets than this.
-inline constexpr std::size_t kMaxLadderTargets = 10000;
-
-// FROM, FROM + STEP, ... towards TO (up or down as TO lies; TO itself when reached within
-// 1e-9 of a step), or the list as written. Returns why the text cannot be read, or nothing
-// with the targets filled.
+// The range after "PC=" is expanded as a series of PC expands it (FROM:TO:STEP or a list)
+// and each point is read as the PC field reads it. Returns why the text cannot be read, in
+// the series' and the field's words, or nothing with the targets filled.
 std::optional<std::string> ParsePCaTargets(const std::string& text,
                                            std::vector<long double>& targets);
 

@@ -326,6 +326,13 @@ RecipeOutcome MakeRecipe(const SolutionRecord& record, const StockLibrary& libra
     std::vector<std::pair<std::size_t, long double>> used;
     for (std::size_t i = 0; i < chosen->stocks.size(); ++i)
         used.emplace_back(chosen->stocks[i], chosen->fraction[i]);
+    // Stocks with a wanted final concentration carry no component (the reader sees to it):
+    // each is added at its concentration, whatever the totals.
+    for (std::size_t s = 0; s < n; ++s) {
+        const Stock& stock = library.stocks[s];
+        if (stock.finalMM)
+            used.emplace_back(s, *stock.finalMM / (stock.contains.front().second * stock.purity));
+    }
     std::sort(used.begin(), used.end());
     long double additionsUl = 0;
     long double ionsFromStocks = 0;

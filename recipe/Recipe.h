@@ -60,6 +60,7 @@ struct RecipeOutcome {
 
 // The recipe for `volumeMl` of the solution of a completed record. The fewest stocks that
 // meet every total with volumes not below 0 are used; among as few, those listed first.
+// Every stock with a final concentration (Stock::finalMM) is added at it.
 RecipeOutcome MakeRecipe(const SolutionRecord& record, const StockLibrary& library,
                          long double volumeMl, const RecipeOptions& options = {});
 

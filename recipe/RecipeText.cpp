@@ -21,6 +21,14 @@ std::string Plain(long double x, int decimals) {
     return text;
 }
 
+// FormatReal right-aligned in `width` columns: its short exponent form ("9.9E-5") comes
+// without the blanks that align the fixed form.
+std::string Cell(long double x, int width, int decimals) {
+    const std::string text = FormatReal(x, width, decimals);
+    const auto w = static_cast<std::size_t>(width);
+    return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
+}
+
 std::string Padded(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
 }
@@ -63,17 +71,17 @@ std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& l
                     PadToWidth("amount (umol)", kNumberWidth + 2));
     for (const RecipeItem& item : recipe.items)
         lines.push_back(box + Padded(library.stocks[item.stock].name, width) +
-                        FormatReal(item.volumeUl, kNumberWidth, 3) +
-                        FormatReal(item.umol, kNumberWidth + 2, 3));
+                        Cell(item.volumeUl, kNumberWidth, 3) +
+                        Cell(item.umol, kNumberWidth + 2, 3));
     const RecipeIonicStrength& io = recipe.ionicStrength;
     if (io.salt) {
         const Stock& salt = library.stocks[*io.salt];
         const auto* entry = AmountEntry(salt);
         const long double umol = entry ? entry->second * salt.purity * io.saltUl / 1000 : 0;
-        lines.push_back(box + Padded(salt.name, width) + FormatReal(io.saltUl, kNumberWidth, 3) +
-                        FormatReal(umol, kNumberWidth + 2, 3));
+        lines.push_back(box + Padded(salt.name, width) + Cell(io.saltUl, kNumberWidth, 3) +
+                        Cell(umol, kNumberWidth + 2, 3));
     }
-    lines.push_back(box + Padded("water", width) + FormatReal(recipe.waterUl, kNumberWidth, 3));
+    lines.push_back(box + Padded("water", width) + Cell(recipe.waterUl, kNumberWidth, 3));
     for (const std::string& line : IonicStrengthLines(recipe, library))
         lines.push_back(line);
     for (const RecipeWarning& w : recipe.warnings)
@@ -107,7 +115,7 @@ std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
             if (r.ionicStrength.salt == s)
                 v = r.ionicStrength.saltUl;
             used = used || v > 0;
-            row += FormatReal(v, kNumberWidth, 3);
+            row += Cell(v, kNumberWidth, 3);
         }
         if (used)
             lines.push_back(row);
@@ -116,7 +124,7 @@ std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
     std::string before = indent + Padded("I mixed", width);
     std::string after = indent + Padded("I salt", width);
     for (const Recipe& r : recipes) {
-        water += FormatReal(r.waterUl, kNumberWidth, 3);
+        water += Cell(r.waterUl, kNumberWidth, 3);
         before += PadToWidth(Concentration(r.ionicStrength.beforeSaltM), kNumberWidth);
         after += PadToWidth(Concentration(r.ionicStrength.afterSaltM), kNumberWidth);
     }
@@ -141,8 +149,8 @@ std::vector<std::string> LadderLines(const MixingLadder& ladder, bool checkboxes
                     PadToWidth("A (uL)", 12) + PadToWidth("B (uL)", 12) +
                     PadToWidth("free Mg++", 12) + PadToWidth("MgATP", 12) + PadToWidth("I", 12));
     for (const MixingPoint& p : ladder.points)
-        lines.push_back(box + FormatReal(p.pCa, 8, 3) + FormatReal(p.fractionB, 12, 5) +
-                        FormatReal(p.volumeAUl, 12, 3) + FormatReal(p.volumeBUl, 12, 3) +
+        lines.push_back(box + Cell(p.pCa, 8, 3) + Cell(p.fractionB, 12, 5) +
+                        Cell(p.volumeAUl, 12, 3) + Cell(p.volumeBUl, 12, 3) +
                         PadToWidth(Concentration(p.record.FreeMg), 12) +
                         PadToWidth(Concentration(p.record.MgATP), 12) +
                         PadToWidth(Concentration(p.ionicStrength), 12));

@@ -41,6 +41,10 @@ struct Stock {
     // Ca found in the stock as made, mM; not scaled by the purity.
     long double contaminantCaMM = 0;
     bool ionicStrengthSalt = false;
+    // The wanted final concentration of the amount entry, mM, for a stock that carries no
+    // component (a pH buffer, a salt beside the ionic-strength salt): the recipe adds it at
+    // that concentration and counts its ions.
+    std::optional<long double> finalMM;
     // The solid the stock is made from, for the mass to weigh.
     std::string solid;
     std::string formula;

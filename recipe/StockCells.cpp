@@ -77,6 +77,8 @@ StockCells CellsOf(const Stock& s) {
     c.formula = s.formula;
     c.molarMassSource = s.molarMassSource;
     c.notes = s.notes;
+    if (s.finalMM)
+        c.finalMM = NumberText(*s.finalMM);
     return c;
 }
 
@@ -104,6 +106,8 @@ std::optional<StocksFileError> LibraryFromCells(const std::vector<StockCells>& r
                 s["contaminant_ca_mm"] = NumberCell(c.contaminantCaMM, where + " Ca contamination");
             if (c.ionicStrengthSalt)
                 s["ionic_strength_salt"] = true;
+            if (!Trimmed(c.finalMM).empty())
+                s["final_mm"] = NumberCell(c.finalMM, where + " final");
             if (!Trimmed(c.molarMass).empty())
                 s["molar_mass_g_per_mol"] = NumberCell(c.molarMass, where + " molar mass");
             for (const auto& [key, text] :

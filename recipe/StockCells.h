@@ -21,10 +21,11 @@ struct StockCells {
     std::string formula;
     std::string molarMassSource;
     std::string notes;
+    std::string finalMM; // empty: none
 };
 
 // The column headings of the table, in StockCells order (the salt's column included).
-inline constexpr const char* kStockColumnHeadings[10] = {"Name",
+inline constexpr const char* kStockColumnHeadings[11] = {"Name",
                                                          "Contains (mM)",
                                                          "Purity",
                                                          "Ca contamination (mM)",
@@ -33,7 +34,8 @@ inline constexpr const char* kStockColumnHeadings[10] = {"Name",
                                                          "Solid",
                                                          "Formula",
                                                          "Molar mass source",
-                                                         "Notes"};
+                                                         "Notes",
+                                                         "Final (mM)"};
 
 StockCells CellsOf(const Stock& stock);
 

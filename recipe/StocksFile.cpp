@@ -23,8 +23,9 @@ std::string Quoted(const std::string& s) {
 }
 
 const std::set<std::string> kStockKeys = {
-    "name",  "contains", "purity", "contaminant_ca_mm",    "ionic_strength_salt",
-    "solid", "formula",  "notes",  "molar_mass_g_per_mol", "molar_mass_source"};
+    "name",    "contains", "purity", "contaminant_ca_mm",    "ionic_strength_salt",
+    "solid",   "formula",  "notes",  "molar_mass_g_per_mol", "molar_mass_source",
+    "final_mm"};
 
 long double NumberAt(const Json& value, const std::string& where, bool allowZero) {
     if (!value.is_number())
@@ -101,6 +102,8 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
             throw Refusal{where + " ionic_strength_salt must be true or false"};
         stock.ionicStrengthSalt = s["ionic_strength_salt"].get<bool>();
     }
+    if (s.contains("final_mm") && !s["final_mm"].is_null())
+        stock.finalMM = NumberAt(s["final_mm"], where + " final_mm", false);
     if (s.contains("molar_mass_g_per_mol") && !s["molar_mass_g_per_mol"].is_null())
         stock.molarMassGPerMol =
             NumberAt(s["molar_mass_g_per_mol"], where + " molar_mass_g_per_mol", false);
@@ -116,6 +119,22 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
                               "; the salt may hold only ions that are not components"};
         if (stock.contaminantCaMM > 0)
             throw Refusal{where + " is the ionic-strength salt but holds Ca as contamination"};
+    }
+    if (stock.finalMM) {
+        if (stock.ionicStrengthSalt)
+            throw Refusal{where + " is the ionic-strength salt and has final_mm; the salt's "
+                                  "volume comes from IO"};
+        for (const auto& [entry, mm] : stock.contains)
+            if (ComponentFromName(entry) && mm > 0)
+                throw Refusal{where + " has final_mm but holds " + entry +
+                              "; a stock with a component gets its volume from the totals"};
+        if (stock.contaminantCaMM > 0)
+            throw Refusal{where + " has final_mm but holds Ca as contamination, which the "
+                                  "totals would not count"};
+        if (stock.contains.front().second == 0)
+            throw Refusal{where + " has final_mm, but its first entry " +
+                          Quoted(stock.contains.front().first) +
+                          ", whose final concentration it is, is 0 mM"};
     }
     return stock;
 }
@@ -163,6 +182,8 @@ Json StockJson(const Stock& s) {
         j["contaminant_ca_mm"] = static_cast<double>(s.contaminantCaMM);
     if (s.ionicStrengthSalt)
         j["ionic_strength_salt"] = true;
+    if (s.finalMM)
+        j["final_mm"] = static_cast<double>(*s.finalMM);
     if (!s.solid.empty())
         j["solid"] = s.solid;
     if (!s.formula.empty())

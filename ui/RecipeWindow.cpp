@@ -1,5 +1,6 @@
 #include "ui/RecipeWindow.h"
 
+#include "recipe/CalculatedPanel.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/RecipeSheet.h"
 #include "recipe/RecipeText.h"
@@ -34,6 +35,9 @@ namespace molvex {
 namespace {
 
 constexpr int kSaltColumn = 4;
+
+constexpr const char* kChangedSinceCalculate =
+    "The fields have changed since the last Calculate: press Calculate in the main window first.";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -236,6 +240,8 @@ void RecipeWindow::RefreshSolution() {
         lines << Q(line);
     if (!session_.record.HasResults)
         lines << QStringLiteral("Not calculated yet: press Calculate in the main window first.");
+    else if (!PanelIsCalculated(session_))
+        lines << Q(kChangedSinceCalculate);
     SolutionLabel->setText(lines.join(QStringLiteral("   ")));
 }
 
@@ -245,10 +251,11 @@ void RecipeWindow::FillStocksTable() {
         const StockCells c = CellsOf(stock);
         const int row = StocksTable->rowCount();
         StocksTable->insertRow(row);
-        const std::string texts[] = {
-            c.name,      c.contains, c.purity,  c.contaminantCaMM, "",
-            c.molarMass, c.solid,    c.formula, c.molarMassSource, c.notes};
-        for (int col = 0; col < 10; ++col) {
+        const std::string texts[] = {c.name,      c.contains, c.purity,  c.contaminantCaMM, "",
+                                     c.molarMass, c.solid,    c.formula, c.molarMassSource, c.notes,
+                                     c.finalMM};
+        static_assert(std::size(texts) == std::size(kStockColumnHeadings));
+        for (int col = 0; col < static_cast<int>(std::size(texts)); ++col) {
             auto* item = new QTableWidgetItem(Q(texts[col]));
             if (col == kSaltColumn) {
                 item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
@@ -279,6 +286,7 @@ bool RecipeWindow::ReadStocksTable() {
         c.formula = text(7);
         c.molarMassSource = text(8);
         c.notes = text(9);
+        c.finalMM = text(10);
         rows.push_back(std::move(c));
     }
     StockLibrary read;
@@ -317,6 +325,10 @@ void RecipeWindow::MakeRecipeClick() {
         ShowMessage(QStringLiteral("Calculate the solution in the main window first."), true);
         return;
     }
+    if (seriesRecords_.empty() && !PanelIsCalculated(session_)) {
+        ShowMessage(Q(kChangedSinceCalculate), true);
+        return;
+    }
     long double volumeMl = 0;
     if (!ReadStocksTable() || !ReadVolume(volumeMl))
         return;
@@ -339,6 +351,7 @@ void RecipeWindow::MakeRecipeClick() {
         return;
     }
     recipe_ = std::move(outcome.recipe);
+    recipeInputs_ = InputLines(session_.panel);
     ShowRecipe();
     ShowMessage(recipe_->warnings.empty()
                     ? QStringLiteral("Recipe made.")
@@ -435,15 +448,17 @@ void RecipeWindow::MakeLadderClick() {
         ShowMessage(QStringLiteral("Calculate solution A in the main window first."), true);
         return;
     }
+    if (!PanelIsCalculated(session_)) {
+        ShowMessage(Q(kChangedSinceCalculate), true);
+        return;
+    }
     long double volumeMl = 0;
     if (!ReadVolume(volumeMl))
         return;
     std::vector<long double> targets;
     if (auto error =
             ParsePCaTargets("PC=" + TargetsEdit->text().trimmed().toStdString(), targets)) {
-        ShowMessage(QStringLiteral("pCa \"%1\": give FROM:TO:STEP or a list T1,T2,...")
-                        .arg(TargetsEdit->text()),
-                    true);
+        ShowMessage(QStringLiteral("pCa targets: ") + Q(*error), true);
         return;
     }
     Session b;
@@ -459,6 +474,7 @@ void RecipeWindow::MakeLadderClick() {
     }
     ladder_ = std::move(outcome.ladder);
     ladderFile_ = LadderFileEdit->text();
+    ladderInputs_ = InputLines(session_.panel);
     ShowLadder();
     ShowMessage(QStringLiteral("Ladder made."), false);
 }
@@ -579,8 +595,8 @@ bool RecipeWindow::PrintRecipeTo(QPrinter& printer) {
     if (!recipe_)
         return false;
     return PrintLines(printer, QStringLiteral("MOLVEX recipe"),
-                      RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(),
-                                       InputLines(session_.panel), *recipe_, library_));
+                      RecipeSheetLines("MOLVEX recipe", SheetDate().toStdString(), recipeInputs_,
+                                       *recipe_, library_));
 }
 
 bool RecipeWindow::PrintLadderTo(QPrinter& printer) {
@@ -588,8 +604,7 @@ bool RecipeWindow::PrintLadderTo(QPrinter& printer) {
         return false;
     return PrintLines(printer, QStringLiteral("MOLVEX pCa ladder"),
                       LadderSheetLines("MOLVEX pCa ladder", SheetDate().toStdString(),
-                                       InputLines(session_.panel), ladderFile_.toStdString(),
-                                       *ladder_));
+                                       ladderInputs_, ladderFile_.toStdString(), *ladder_));
 }
 
 bool RecipeWindow::PrintLines(QPrinter& printer, const QString& title,

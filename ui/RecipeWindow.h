@@ -111,6 +111,8 @@ class RecipeWindow : public QMainWindow {
     std::vector<Recipe> seriesRecipes_;
     std::optional<MixingLadder> ladder_;
     QString ladderFile_;
+    // The inputs of the solution as they stood when the recipe or the ladder was made.
+    std::vector<std::string> recipeInputs_, ladderInputs_;
     QString sheetDate_;
     PrintDialogStep printDialog_;
     FileChooser chooseFile_;

@@ -73,6 +73,10 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     ok &= Save(*w.AboutBox, dir, QStringLiteral("about.png"));
     w.AboutBox->accept();
 
+    // The recipe of the mode-3 solution above at pCa 6, calculated as a user would first.
+    SetFieldText(w.Form1->session().panel, Field::PC, "6");
+    w.Form1->SyncFields();
+    w.Form1->Button1Click();
     w.Recipe->ShowAndRaise();
     w.Recipe->MakeRecipeClick();
     Settle();

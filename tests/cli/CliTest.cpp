@@ -154,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "molvex-cli: expected CODE=TEXT, got \"TM\" (codes: IO PH TM TC FM PC FC TT EG "
                 "ED TD TP MT CT MD CD)"},
+        BadArgs{"FirstAssignmentAtFaultIsNamed",
+                {"--mode", "2", "XX=1", "TT=1", "TM"},
+                2,
+                "molvex-cli: unknown field code \"XX\" (codes: IO PH TM TC FM PC FC TT EG ED TD "
+                "TP MT CT MD CD)"},
         BadArgs{
             "ModeTooHigh", {"--mode", "8"}, 2, "molvex-cli: --mode 8 is not a mode (give 1 to 7)"},
         BadArgs{"ModeZero", {"--mode", "0"}, 2, "molvex-cli: --mode 0 is not a mode (give 1 to 7)"},

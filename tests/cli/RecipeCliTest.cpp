@@ -123,7 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliRefusal{"MixTargetOfAnotherField",
                    {"--mix", "a.molvex", "b.molvex", "--volume", "1", "--target", "FM=1:2:1"},
                    "molvex-cli: --target: the targets must be PC=FROM:TO:STEP or PC=T1,T2,..., got "
-                   "\"FM=1:2:1\"\n"}),
+                   "\"FM=1:2:1\"\n"},
+        CliRefusal{"MixTargetRangeInTheSeriesWords",
+                   {"--mix", "a.molvex", "b.molvex", "--volume", "1", "--target", "PC=8:7"},
+                   "molvex-cli: --target: PC: cannot read the range \"8:7\": give FROM:TO:STEP "
+                   "with STEP above 0, or a list T1,T2,...\n"},
+        CliRefusal{"MixTargetPointAsThePCFieldReadsIt",
+                   {"--mix", "a.molvex", "b.molvex", "--volume", "1", "--target", "PC=6,x"},
+                   "molvex-cli: --target: cannot read PC=\"x\": give the pCa as a plain "
+                   "number\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string SolutionFile(const std::string& name, const std::string& tc) {

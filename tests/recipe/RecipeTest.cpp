@@ -103,6 +103,46 @@ TEST(Recipe, TheFewestStocksAreUsedAndAmongAsFewTheFirstListed) {
     EXPECT_NEAR(static_cast<double>(outcome.recipe->items[0].volumeUl), 100, 1e-9);
 }
 
+// A buffer and a background salt with a final concentration are added whatever the
+// totals, at that concentration (purity allowed for), and their ions count before the salt.
+TEST(Recipe, StocksWithAFinalConcentrationAreAddedAndCountInTheIonicStrength) {
+    const std::string components = R"(
+        {"name": "MgCl2", "contains": {"Mg": 1000, "Cl": 2000}},
+        {"name": "KCl", "contains": {"K": 3000, "Cl": 3000}, "ionic_strength_salt": true})";
+    const StockLibrary plain = Library("[" + components + "]");
+    const StockLibrary buffered = Library(R"([
+        {"name": "HEPES", "contains": {"HEPES": 1000, "K": 500}, "purity": 0.5,
+         "final_mm": 10},)" + components + R"(,
+        {"name": "K propionate", "contains": {"K": 1000, "propionate": 1000}, "final_mm": 100}])",
+                                          R"({"HEPES": 0, "propionate": -1})");
+    const SolutionRecord mg = Solved(1, {{Field::TM, "2"},
+                                         {Field::TC, "0"},
+                                         {Field::TT, "0"},
+                                         {Field::EG, "0"},
+                                         {Field::IO, "0.2"}});
+    const RecipeOutcome without = MakeRecipe(mg, plain, 10);
+    const RecipeOutcome with = MakeRecipe(mg, buffered, 10);
+    ASSERT_TRUE(without.recipe && with.recipe);
+    const Recipe& r = *with.recipe;
+    ASSERT_EQ(r.items.size(), 3u); // library order: HEPES, MgCl2, K propionate
+    EXPECT_EQ(r.items[0].stock, 0u);
+    EXPECT_NEAR(static_cast<double>(r.items[0].volumeUl), 200, 1e-9); // 10 mM of 0.5 x 1 M
+    EXPECT_NEAR(static_cast<double>(r.items[0].umol), 100, 1e-9);
+    EXPECT_NEAR(static_cast<double>(r.items[1].volumeUl), 20, 1e-9);
+    EXPECT_EQ(r.items[2].stock, 3u);
+    EXPECT_NEAR(static_cast<double>(r.items[2].volumeUl), 1000, 1e-9);
+    // HEPES brings K+ 5 mM (the buffer itself counted with its charge 0), the propionate
+    // stock K+ and propionate- 100 mM each: I rises by (5 + 100 + 100) / 2 mM.
+    EXPECT_NEAR(static_cast<double>(r.ionicStrength.beforeSaltM -
+                                    without.recipe->ionicStrength.beforeSaltM),
+                0.1025, 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.ionicStrength.afterSaltM), 0.2, 1e-15);
+    EXPECT_NEAR(static_cast<double>(r.ionicStrength.saltUl),
+                static_cast<double>(without.recipe->ionicStrength.saltUl - 0.1025L / 3 * 10000),
+                1e-9);
+    EXPECT_NEAR(static_cast<double>(r.waterUl + r.ionicStrength.saltUl), 10000 - 1220, 1e-9);
+}
+
 TEST(IonicStrength, EveryIonIsCountedAsAHandComputedMixture) {
     // 2 mM MgCl2 alone: Mg++ 2 mM (z = 2), Cl- 4 mM: I = (4 x 2 + 4) / 2 mM = 6 mM.
     const StockLibrary library = DefaultStocks();

@@ -70,6 +70,7 @@ TEST(StocksFile, WhatIsWrittenReadsBackUnchanged) {
     Stock propionate;
     propionate.name = "K propionate 1 M";
     propionate.contains = {{"K", 1000}, {"propionate", 1000}};
+    propionate.finalMM = 100;
     library.stocks.push_back(propionate);
     const auto path = std::filesystem::temp_directory_path() / "molvex-stocks-roundtrip.json";
     ASSERT_FALSE(WriteStocksFile(path.string(), library));
@@ -78,6 +79,7 @@ TEST(StocksFile, WhatIsWrittenReadsBackUnchanged) {
     EXPECT_EQ(StocksText(back), StocksText(library));
     EXPECT_EQ(back.stocks[2].purity, static_cast<long double>(0.963));
     EXPECT_EQ(ChargeOf(back, "propionate"), -1);
+    EXPECT_EQ(back.stocks.back().finalMM, 100);
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".partial"));
     std::filesystem::remove(path);
 }
@@ -146,6 +148,24 @@ INSTANTIATE_TEST_SUITE_P(
                                "ionic_strength_salt": true})"),
                 "stock \"S\" is the ionic-strength salt but holds Mg; the salt may hold only "
                 "ions that are not components"},
+        BadFile{"FinalOnTheSalt", WithStocks(R"({"name": "S", "contains": {"K": 1, "Cl": 1},
+                               "ionic_strength_salt": true, "final_mm": 10})"),
+                "stock \"S\" is the ionic-strength salt and has final_mm; the salt's volume "
+                "comes from IO"},
+        BadFile{"FinalWithAComponent",
+                WithStocks(R"({"name": "A", "contains": {"K": 200, "EGTA": 100}, "final_mm": 1})"),
+                "stock \"A\" has final_mm but holds EGTA; a stock with a component gets its "
+                "volume from the totals"},
+        BadFile{"FinalWithContamination", WithStocks(R"({"name": "A", "contains": {"K": 200},
+                               "contaminant_ca_mm": 0.01, "final_mm": 1})"),
+                "stock \"A\" has final_mm but holds Ca as contamination, which the totals would "
+                "not count"},
+        BadFile{"FinalOfAnEmptyEntry",
+                WithStocks(R"({"name": "A", "contains": {"Na": 0, "K": 200}, "final_mm": 1})"),
+                "stock \"A\" has final_mm, but its first entry \"Na\", whose final "
+                "concentration it is, is 0 mM"},
+        BadFile{"FinalZero", WithStocks(R"({"name": "A", "contains": {"K": 200}, "final_mm": 0})"),
+                "stock \"A\" final_mm must be greater than 0, got 0"},
         BadFile{"TwoSalts",
                 WithStocks(R"({"name": "S", "contains": {"K": 1}, "ionic_strength_salt": true},
                               {"name": "T", "contains": {"Na": 1}, "ionic_strength_salt": true})"),

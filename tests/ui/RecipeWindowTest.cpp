@@ -139,6 +139,74 @@ TEST_F(RecipeWindowTest, StocksSaveAndLoadBackAndABadFileChangesNothing) {
     EXPECT_EQ(Cell(R().StocksTable, 0, 0), "CaCl2 0.1 M, titrated");
 }
 
+TEST_F(RecipeWindowTest, AStocksFinalConcentrationIsShownUsedAndSavedFromTheTable) {
+    const QString lab = WriteFile(QStringLiteral("buffered.json"), R"({
+        "format": "molvex-stocks", "version": 1, "ions": {"HEPES": 0},
+        "stocks": [
+          {"name": "CaCl2", "contains": {"Ca": 100, "Cl": 200}},
+          {"name": "MgCl2", "contains": {"Mg": 1000, "Cl": 2000}},
+          {"name": "K2EGTA", "contains": {"EGTA": 100, "K": 200}},
+          {"name": "Na2ATP", "contains": {"ATP": 100, "Na": 200}},
+          {"name": "HEPES", "contains": {"HEPES": 1000}, "final_mm": 10},
+          {"name": "KCl", "contains": {"K": 3000, "Cl": 3000}, "ionic_strength_salt": true}]})");
+    PressF9();
+    OpenFromMainWindow();
+    ASSERT_TRUE(R().LoadStocks(lab));
+    const int hepes = RowOf(R().StocksTable, QStringLiteral("HEPES"));
+    ASSERT_GE(hepes, 0);
+    ASSERT_EQ(R().StocksTable->columnCount(), 11);
+    EXPECT_EQ(R().StocksTable->horizontalHeaderItem(10)->text(), "Final (mM)");
+    EXPECT_EQ(Cell(R().StocksTable, hepes, 10), "10");
+    R().StocksTable->item(hepes, 10)->setText(QStringLiteral("20"));
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe()) << R().MessageLabel->text().toStdString();
+    EXPECT_EQ(Cell(R().RecipeTable, RowOf(R().RecipeTable, QStringLiteral("HEPES")), 1),
+              "200.000"); // 20 mM of 1 M in 10 ml
+
+    const QString saved = folder.filePath(QStringLiteral("saved.json"));
+    ASSERT_TRUE(R().SaveStocks(saved));
+    StockLibrary back;
+    ASSERT_FALSE(ReadStocksFile(saved.toStdString(), back));
+    EXPECT_EQ(back.stocks[static_cast<std::size_t>(hepes)].finalMM, 20);
+}
+
+// After a mode change or an edit the panel shows texts that were never calculated: no
+// recipe is made for the old record under them, and a sheet keeps the inputs of its recipe.
+TEST_F(RecipeWindowTest, FieldsChangedSinceTheCalculateAreNotTakenForTheCalculatedSolution) {
+    PressF9();
+    OpenFromMainWindow();
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe());
+    const char* changed =
+        "The fields have changed since the last Calculate: press Calculate in the main window "
+        "first.";
+    Type("EG", QStringLiteral("10"));
+    R().MakeRecipeClick();
+    EXPECT_FALSE(R().CurrentRecipe());
+    EXPECT_EQ(R().MessageLabel->text(), changed);
+    EXPECT_TRUE(R().SolutionLabel->text().endsWith(changed))
+        << R().SolutionLabel->text().toStdString();
+    R().MakeLadderClick();
+    EXPECT_FALSE(R().CurrentLadder());
+    EXPECT_EQ(R().MessageLabel->text(), changed);
+
+    ClickMode(3);
+    R().MakeRecipeClick();
+    EXPECT_FALSE(R().CurrentRecipe());
+    Type("PC", QStringLiteral("6"));
+    PressF9();
+    R().MakeRecipeClick();
+    ASSERT_TRUE(R().CurrentRecipe()) << R().MessageLabel->text().toStdString();
+    EXPECT_FALSE(R().SolutionLabel->text().contains(QStringLiteral("changed")));
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Type("PC", QStringLiteral("7"));
+    const QString text = Printed([this](QPrinter& p) { return R().PrintRecipeTo(p); });
+    EXPECT_TRUE(text.contains("Mode 3: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("pCa = 6\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("pCa = 7")) << text.toStdString();
+}
+
 TEST_F(RecipeWindowTest, TheRecipeSheetPrintsTitleDateInputsCheckboxesAndIonicStrength) {
     if (!HavePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
@@ -186,6 +254,18 @@ TEST_F(RecipeWindowTest, ALadderShowsAndPrintsOneColumnPerMixture) {
     R().MakeLadderClick();
     EXPECT_FALSE(R().CurrentLadder());
     EXPECT_TRUE(R().MessageLabel->text().startsWith("No ladder: target pCa 3.000 is outside"));
+
+    // The targets are read as a series of PC reads its range, with the series' words.
+    R().TargetsEdit->setText(QStringLiteral("8:7"));
+    R().MakeLadderClick();
+    EXPECT_FALSE(R().CurrentLadder());
+    EXPECT_EQ(R().MessageLabel->text().toStdString(),
+              "pCa targets: PC: cannot read the range \"8:7\": give FROM:TO:STEP with STEP above "
+              "0, or a list T1,T2,...");
+    R().TargetsEdit->setText(QStringLiteral(" 8 : 7.5 : 0.5 "));
+    R().MakeLadderClick();
+    ASSERT_TRUE(R().CurrentLadder()) << R().MessageLabel->text().toStdString();
+    EXPECT_EQ(R().LadderTable->columnCount(), 3);
 }
 
 TEST_F(RecipeWindowTest, TheSeriesWindowsRecipeButtonGivesAColumnPerPointAndOneSheet) {
