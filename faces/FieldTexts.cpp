@@ -7,8 +7,11 @@ namespace molvex {
 std::string InputCodes(const Panel& panel) {
     std::string list;
     for (Field f : kRefreshOrder)
-        if (IsEditable(panel[f]))
-            list += (list.empty() ? "" : " ") + std::string(InfoOf(f).code);
+        if (IsEditable(panel[f])) {
+            if (!list.empty())
+                list += ' ';
+            list += InfoOf(f).code;
+        }
     return list;
 }
 

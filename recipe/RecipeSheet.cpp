@@ -78,8 +78,10 @@ std::vector<std::string> InputLines(const Panel& panel) {
     for (const FieldInfo& info : kFields)
         if (IsInputIn(info.field, panel.mode)) {
             std::string line = std::string(info.name) + " = " + panel[info.field].text;
-            if (!info.unit.empty())
-                line += " " + std::string(info.unit);
+            if (!info.unit.empty()) {
+                line += ' ';
+                line += info.unit;
+            }
             lines.push_back(line);
         }
     return lines;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace molvex {
 namespace {
 
@@ -26,7 +28,10 @@ CliOutput RunIt(const std::vector<std::string>& args) {
 }
 
 std::string TempFile(const std::string& name, const std::string& text) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    // Each test runs in its own process, several at once: a file of this process's own.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name))
+            .string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

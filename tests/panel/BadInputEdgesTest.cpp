@@ -74,9 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeRejection{"NegativeTotal", 1, Field::EG, "-0.001",
                       std::string("cannot read EG=\"-0.001\": the number must not be below 0: ") +
                           kConcentrationRule},
-        EdgeRejection{"LongerThanAField", 2, Field::FM, "1" + std::string(255, '0'),
-                      "cannot read FM=\"1" + std::string(255, '0') +
-                          "\": the text is longer than 255 characters: " + kConcentrationRule},
+        EdgeRejection{"LongerThanAField", 2, Field::FM, std::string("1").append(255, '0'),
+                      std::string("cannot read FM=\"1")
+                          .append(255, '0')
+                          .append("\": the text is longer than 255 characters: ")
+                          .append(kConcentrationRule)},
         EdgeRejection{"PHBeyondRange", 1, Field::PH, "1e99999",
                       "cannot read PH=\"1e99999\": the number is beyond the range of the "
                       "calculator: give the pH as a plain number"},
