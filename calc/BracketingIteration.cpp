@@ -1,5 +1,7 @@
 #include "calc/BracketingIteration.h"
 
+#include "calc/BracketRescue.h"
+
 #include <cmath>
 #include <string>
 
@@ -214,7 +216,7 @@ SolveResult RunBracketingIteration(const BracketProblem& p, const Convergence& c
         result.fault = SolveFault::InvalidOperation;
         result.message =
             "the iteration met an undefined value (NaN) in pass " + std::to_string(result.passes);
-    } else if (!converged) {
+    } else if (!converged && !RescueAtPassLimit(p, b)) {
         result.fault = SolveFault::NoConvergence;
         result.message =
             "the calculation did not converge after " + std::to_string(kPassLimit) + " passes";

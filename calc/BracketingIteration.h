@@ -13,7 +13,7 @@ namespace molvex {
 // to 10 mM) close in under 200 000 passes: total Ca = total EGTA = 10 mM at I = 0 and pH 9
 // needs about 184 000. A metal and its chelator in equal amounts with a far stronger
 // binding (pH 10 and above, or an ionic strength of many M) can need billions; the limit
-// ends such a solve with a fault within a fraction of a second rather than many seconds.
+// hands such a solve to the rescue of BracketRescue.h within a fraction of a second.
 inline constexpr long kPassLimit = 500'000;
 
 // How far a free-ligand bracket may still be open when the metal brackets have closed. The
@@ -50,8 +50,8 @@ inline long double MeanLigand(const BracketBounds& b, int ligand) {
 
 // Runs passes until every sought metal has 1 - low/high < Tolerance (or a high bound not
 // above MachineEpsilon) and every iterated ligand of the pass that ends it has
-// 1 - low/high < kLigandTolerance. A NaN
-// bound or the pass limit ends it as a fault.
+// 1 - low/high < kLigandTolerance. A NaN bound ends it as a fault; at the pass limit the
+// rescue finishes it, and it is a fault only when the rescue finds no solution.
 SolveResult RunBracketingIteration(const BracketProblem& problem, const Convergence& conv,
                                    BracketBounds& bounds);
 

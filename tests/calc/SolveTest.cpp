@@ -5,6 +5,8 @@
 
 #include "calc/BracketingIteration.h"
 
+#include <cfloat>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -130,22 +132,30 @@ TEST(SolveTest, TheSlowestInputsOfTheWorkingRangeConvergeWithinThePassLimit) {
     }
 }
 
-// A bracket that never closes (here: a tolerance nothing can meet) ends at the pass limit.
-TEST(SolveTest, ABracketThatNeverClosesEndsAtThePassLimit) {
-    Convergence never = test::DefaultConvergence();
-    never.Tolerance = -1;
+// A bracket that never closes (here: a tolerance nothing can meet) ends at the pass limit,
+// and the solve is finished from its brackets: the same solution as brackets closed to the
+// last digit give.
+TEST(SolveTest, ABracketThatNeverClosesIsFinishedAtThePassLimit) {
     SolutionRecord r;
     r.FreeMg = 1e-3L;
     r.MgATP = 1e-3L;
     r.TotalCa = 1e-3L;
     r.TotalEGTA = 1e-3L;
     const ConstantTable t = test::DefaultConstantsAt(0.15L, 7.1L);
-    const SolveResult result = Solve(r, t, 2, never);
-    EXPECT_EQ(result.fault, SolveFault::NoConvergence);
+    Convergence never = test::DefaultConvergence(), finest = never;
+    never.Tolerance = -1;
+    finest.Tolerance = 64 * LDBL_EPSILON;
+
+    SolutionRecord rescued = r, closed = r;
+    const SolveResult result = Solve(rescued, t, 2, never);
+    ASSERT_TRUE(result.succeeded()) << result.message;
     EXPECT_EQ(result.passes, kPassLimit);
-    EXPECT_EQ(result.message,
-              "the calculation did not converge after " + std::to_string(kPassLimit) + " passes");
-    EXPECT_EQ(r.TotalMg, 0);
+    const SolveResult reference = Solve(closed, t, 2, finest);
+    ASSERT_TRUE(reference.succeeded()) << reference.message;
+    ASSERT_LT(reference.passes, kPassLimit);
+    for (const auto& f : kRecordFields)
+        EXPECT_NEAR(rescued.*f.member, closed.*f.member, 1e-12L * std::fabs(closed.*f.member))
+            << f.name;
 }
 
 } // namespace
