@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVEX_WERROR=ON
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz format \
+.PHONY: all bootstrap configure build run test bench clean test-sanitize fuzz fuzz-long format \
 	format-check screenshots golden python package web serve-web test-release
 
 all: build
@@ -58,6 +58,14 @@ test-sanitize: bootstrap
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+
+# Every fuzz target in turn on FUZZ_WORKERS cores for FUZZ_LONG_SECONDS, corpora kept in
+# fuzz/out between runs, findings in fuzz/out/<target>/.
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_WORKERS ?= $(shell nproc)
+fuzz-long: bootstrap
+	@JOBS=$(JOBS) FUZZ_LONG_SECONDS=$(FUZZ_LONG_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) \
+	  FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz-long
 
 # The C++ sources in the project's format (.clang-format): format rewrites them,
 # format-check fails naming every file that differs.

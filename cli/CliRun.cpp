@@ -55,8 +55,11 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
             std::string caption = kConstantRowCaptions[3 * i + j];
             caption.resize(8, ' ');
             out << caption;
-            for (int k = 0; k < kSteps; ++k)
-                out << view.texts[i][j][k];
+            // A value as wide as its column or wider keeps a blank before it.
+            for (int k = 0; k < kSteps; ++k) {
+                const std::string& text = view.texts[i][j][k];
+                out << (text.empty() || text.front() == ' ' ? "" : " ") << text;
+            }
             out << '\n';
         }
 }

@@ -16,6 +16,18 @@ CalculateOutcome Faulted(SolveResult solve) {
     return outcome;
 }
 
+// Results whose numbers are too wide for the report's lines, which would show only part of one.
+SolveResult BeyondTheReport(const SolutionRecord& r, long passes) {
+    SolveResult fault;
+    fault.fault = SolveFault::Overflow;
+    fault.message = "the results are beyond what the report can show at ionic strength " +
+                    FormatRealUnpadded(r.IonicStrength, 5, 3) + " M and pH " +
+                    FormatRealUnpadded(r.PH, 5, 2) +
+                    ": a number would be cut at the end of its line";
+    fault.passes = passes;
+    return fault;
+}
+
 } // namespace
 
 void StartSession(Session& s) {
@@ -45,12 +57,14 @@ CalculateOutcome Calculate(Session& s) {
 
     ClearFloatingPointFaults();
     DisplayText report;
-    WriteReport(report, solution.record, ConstantsLine(s));
+    const bool whole = WriteReport(report, solution.record, ConstantsLine(s));
     if (FloatingPointFaultRaised()) {
         SolveResult fault = TakeFloatingPointFault("the report");
         fault.passes = outcome.solve.passes;
         return Faulted(fault);
     }
+    if (!whole)
+        return Faulted(BeyondTheReport(solution.record, outcome.solve.passes));
 
     // A result that no field could show is refused here, before the panel can be asked to.
     PanelValues values = s.panel.values;

@@ -13,7 +13,8 @@ namespace molvex {
 namespace {
 
 // The header lines are assembled in a buffer of at most 100 characters, the other
-// texts in strings of at most 255: whatever goes beyond is dropped.
+// texts in strings of at most 255: whatever goes beyond is dropped. A cut may take words,
+// never part of a number: a number that loses a character marks the report as not whole.
 constexpr std::size_t kHeaderLimit = 100;
 constexpr std::size_t kTextLimit = 255;
 
@@ -32,6 +33,7 @@ struct ReportText {
     char text[kReportCapacity];
     std::size_t size = 0;
     std::size_t lineEnd = 0; // where the current line's limit falls
+    bool cutsNumber = false;
 
     void BeginLine(std::size_t limit) { lineEnd = size + limit; }
     std::size_t Room() const { return lineEnd - size; }
@@ -51,6 +53,7 @@ struct ReportText {
             size += length;
             return;
         }
+        cutsNumber = true;
         char scratch[64];
         if (format(scratch, sizeof scratch) <= sizeof scratch)
             Put(scratch, length);
@@ -127,7 +130,7 @@ void WriteBlock(ReportText& out, const LigandBlock& b, bool fourComplexes) {
 
 } // namespace
 
-void WriteReport(DisplayText& display, const SolutionRecord& r, std::string_view constantsLine) {
+bool WriteReport(DisplayText& display, const SolutionRecord& r, std::string_view constantsLine) {
     ReportText out;
     out.BeginLine(kHeaderLimit);
     out.Put("Z =");
@@ -212,6 +215,7 @@ void WriteReport(DisplayText& display, const SolutionRecord& r, std::string_view
     out.EndLine();
 
     display.text.append(out.text, out.size);
+    return !out.cutsNumber;
 }
 
 } // namespace molvex
