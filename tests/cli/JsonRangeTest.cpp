@@ -1,6 +1,6 @@
-// --json and a result beyond the range of a JSON number: a JSON number is a double, and a
-// total of 10^4312 M, which the extended reals hold and the report shows, would turn into
-// null. The run fails with a message instead of printing a record that lies. The totals
+// --json and very large results: a JSON number is a double, and a result beyond its range
+// would turn into null, but so wide a result is beyond the report's lines first. The run
+// fails with a message instead of printing a record or a report that lies. The totals
 // stand alone (no ligand), so that the mass balances hold at any size.
 
 #include "CliRunner.h"
@@ -13,21 +13,27 @@ namespace {
 using test::CliRun;
 using test::RunIt;
 
-TEST(JsonRange, AResultBeyondADoubleFailsInsteadOfPrintingNull) {
-    const CliRun json = RunIt({"--json", "TM=2283e4312", "TT=0", "EG=0"});
-    EXPECT_EQ(json.code, kExitFault);
-    EXPECT_EQ(json.out, "");
-    EXPECT_EQ(json.err, "molvex-cli: --json cannot show TotalMg = 2.2E+4312, beyond the range of "
-                        "a JSON number; without --json the report shows it\n");
-    const CliRun report = RunIt({"TM=2283e4312", "TT=0", "EG=0"});
-    EXPECT_EQ(report.code, kExitOk) << report.err;
-    EXPECT_NE(report.out.find("total Mg  =2283000"), std::string::npos);
+// A total of 10^4312 M or 10^307 M is wider than the report's lines: neither form shows
+// it, rather than a part of it.
+TEST(JsonRange, AResultTooWideForTheReportFailsInEitherForm) {
+    for (const char* total : {"TM=2283e4312", "TM=1e310"})
+        for (const bool json : {true, false}) {
+            const CliRun run =
+                json ? RunIt({"--json", total, "TT=0", "EG=0"}) : RunIt({total, "TT=0", "EG=0"});
+            EXPECT_EQ(run.code, kExitFault) << total;
+            EXPECT_EQ(run.out, "") << total;
+            EXPECT_EQ(run.err, "molvex-cli: the calculation failed: the results are beyond what "
+                               "the report can show at ionic strength 0.200 M and pH 8.00: a "
+                               "number would be cut at the end of its line\n")
+                << total;
+        }
 }
 
-TEST(JsonRange, TheLargestDoubleIsStillShown) {
-    const CliRun json = RunIt({"--json", "TM=1e310", "TT=0", "EG=0"}); // 10^307 M
+TEST(JsonRange, ALargeResultTheReportShowsIsANumber) {
+    const CliRun json = RunIt({"--json", "TM=1e20", "TT=0", "EG=0"}); // 10^17 M
     EXPECT_EQ(json.code, kExitOk) << json.err;
     EXPECT_EQ(json.out.find("null"), std::string::npos);
+    EXPECT_NE(json.out.find("\"TotalMg\": 1e+17"), std::string::npos);
 }
 
 } // namespace

@@ -262,6 +262,44 @@ TEST(WriteReport, OtherTextsAreCutAt255Characters) {
     EXPECT_EQ(lines[8].size(), 255u);
 }
 
+bool Whole(const SolutionRecord& r) {
+    DisplayText display;
+    return WriteReport(display, r);
+}
+
+// A cut may drop words but never part of a number: the report says when it would, so that
+// such results are not shown as a shorter, well-formed, wrong number.
+TEST(WriteReport, SaysWhenACutFallsInsideANumber) {
+    EXPECT_TRUE(Whole(EveryLigandPresent()));
+
+    SolutionRecord r = EveryLigandPresent();
+    r.TotalCa = 1e50L; // "(pCa =  7.000)" would lose its last digits
+    EXPECT_FALSE(Whole(r));
+    r = EveryLigandPresent();
+    r.MgATP = -1e300L; // beyond the 255 characters of its text
+    EXPECT_FALSE(Whole(r));
+    r = Conditions();
+    r.PH = 1e300L; // the Tris term
+    EXPECT_FALSE(Whole(r));
+
+    // The total that makes the Mg line one character too long loses only its ")".
+    r = EveryLigandPresent();
+    r.FreeMg = 1e-3L;
+    bool found = false;
+    for (int power = 10; power < 80 && !found; ++power) {
+        r.TotalMg = Pow10(power);
+        const std::string full = "total Mg  =" + FormatConcentration(r.TotalMg) +
+                                 "\tfree Mg++ =" + FormatConcentration(r.FreeMg) +
+                                 " (pMg = " + FormatReal(3, 5, 3) + ")";
+        if (full.size() != 101)
+            continue;
+        found = true;
+        EXPECT_TRUE(Whole(r)) << full;
+        EXPECT_EQ(ReportLines(r)[1], full.substr(0, 100));
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(WriteReport, AppendsAfterWhatTheDisplayHolds) {
     const SolutionRecord r = EveryLigandPresent();
     DisplayText display;
