@@ -10,6 +10,9 @@
 #include "checks/CalculateWithWarnings.h"
 #include "cli/CliWarnings.h"
 #include "cli/ConstantsCli.h"
+#include "cli/ErrorLine.h"
+#include "cli/ModeArgument.h"
+#include "cli/OutputCheck.h"
 #include "faces/FieldTexts.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
@@ -70,11 +73,11 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
     const WarnedOutcome checked = CalculateWithWarnings(session);
     const CalculateOutcome& outcome = checked.outcome;
     if (outcome.status == CalculateStatus::Rejected) {
-        err << kProgram << ": " << outcome.rejected->Describe() << '\n';
+        WriteErrorLine(err, outcome.rejected->Describe());
         return kExitBadInput;
     }
     if (outcome.status == CalculateStatus::Faulted) {
-        err << kProgram << ": the calculation failed: " << outcome.solve.message << '\n';
+        WriteErrorLine(err, "the calculation failed: " + outcome.solve.message);
         return kExitFault;
     }
     const std::vector<std::string> lines = DisplayLines(session.display);
@@ -85,7 +88,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
     }
     if (json) {
         if (const RecordField* f = BeyondJsonRange(session.record)) {
-            err << kProgram << ": " << BeyondJsonRangeMessage(session.record, *f) << '\n';
+            WriteErrorLine(err, BeyondJsonRangeMessage(session.record, *f));
             return kExitFault;
         }
         nlohmann::ordered_json doc;
@@ -107,19 +110,19 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
     return kExitOk;
 }
 
-} // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"MOLVEX: free and bound Mg++, Ca++ and ligands in solutions of ATP, EGTA, EDTA, "
                  "ADP and phosphate.\nTypes each TEXT into the panel field CODE in the chosen "
                  "mode, presses Calculate and prints the report.",
                  kProgram};
-    int mode = 1;
+    std::string modeText = "1";
     bool json = false;
     bool constants = false;
     bool reference = false;
     std::vector<std::string> assignments;
-    app.add_option("--mode", mode, "calculation mode, 1 to 7")->default_val(1);
+    app.add_option("--mode", modeText, "calculation mode, 1 to 7")
+        ->default_val("1")
+        ->type_name("INT");
     app.add_flag("--json", json, "print the mode, the record, the passes and the report as JSON");
     app.add_flag("--constants", constants, "print the binding constants (IO=TEXT sets I)");
     app.add_flag("--reference", reference, "with --constants: the reference values at 0.1 M");
@@ -146,14 +149,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << kProgram << ' ' << kVersion << '\n';
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << e.what() << '\n';
+        WriteErrorLine(err, e.what());
         return kExitBadInput;
     }
 
     try {
-        const std::optional<Mode> chosen = Mode::FromNumber(mode);
+        const std::optional<Mode> chosen = ModeFromText(modeText);
         if (!chosen)
-            throw BadInput{"--mode " + NotAModeMessage(mode)};
+            throw BadInput{NotAModeText(modeText)};
         if (reference && !constants)
             throw BadInput{"--reference needs --constants"};
         const bool onlyOne =
@@ -185,7 +188,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 RunConstantsOptions(constantsOptions, requested, session, args, json, out, err))
             return *code;
         if (constants) {
-            if (json || mode != 1)
+            if (json || *chosen != 1)
                 throw BadInput{"--constants takes neither --mode nor --json"};
             for (const std::string& a : assignments)
                 if (a.rfind("IO=", 0) != 0)
@@ -220,15 +223,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             SaveDocument(documents, session);
         return code;
     } catch (const DocumentError& e) {
-        err << kProgram << ": " << e.what() << '\n';
+        WriteErrorLine(err, e.what());
         return kExitBadInput;
     } catch (const BadInput& e) {
-        err << kProgram << ": " << e.message << '\n';
+        WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const ConstantsCliError& e) {
-        err << kProgram << ": " << e.message << '\n';
+        WriteErrorLine(err, e.message);
         return kExitBadInput;
     }
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return CheckOutputWritten(out, err, RunUnchecked(args, out, err));
 }
 
 } // namespace molvex

@@ -12,6 +12,7 @@ namespace molvex {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitFault = 3;
+inline constexpr int kExitOutputFailed = 4; // the result could not be written
 
 // args excludes the program name. Writes the result to out, one error line to err.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "cli/RecipeCommand.h"
 
+#include "cli/ErrorLine.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/MixingLadder.h"
 #include "recipe/Recipe.h"
@@ -16,8 +17,6 @@
 namespace molvex {
 
 namespace {
-
-constexpr const char* kProgram = "molvex-cli";
 
 using Json = nlohmann::ordered_json;
 
@@ -99,7 +98,7 @@ int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std:
         if (outcome.status == CalculateStatus::Rejected)
             throw Refused{outcome.rejected->Describe()};
         if (outcome.status == CalculateStatus::Faulted) {
-            err << kProgram << ": the calculation failed: " << outcome.solve.message << '\n';
+            WriteErrorLine(err, "the calculation failed: " + outcome.solve.message);
             return 3;
         }
         RecipeOptions recipeOptions;
@@ -116,7 +115,7 @@ int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std:
         }
         return 0;
     } catch (const Refused& r) {
-        err << kProgram << ": " << r.message << '\n';
+        WriteErrorLine(err, r.message);
         return 2;
     }
 }
@@ -162,7 +161,7 @@ int RunRecipeSeries(const RecipeCliOptions& options, const std::string& vary,
         }
         return 0;
     } catch (const Refused& r) {
-        err << kProgram << ": " << r.message << '\n';
+        WriteErrorLine(err, r.message);
         return 2;
     }
 }
@@ -200,7 +199,7 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
         }
         return 0;
     } catch (const Refused& r) {
-        err << kProgram << ": " << r.message << '\n';
+        WriteErrorLine(err, r.message);
         return 2;
     }
 }

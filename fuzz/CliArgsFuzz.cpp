@@ -1,6 +1,6 @@
 // molvex-cli's argument handling: each line of the input is one argument. Whatever the
 // arguments, RunCli returns one of its exit codes, writes either a result or one error
-// line, and never prints a number that is not one.
+// line free of control bytes, and never prints a number that is not one.
 
 #include "cli/CliRun.h"
 #include "fuzz/FuzzCheck.h"
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -51,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!e.empty() && e.back() == '\n' && e.find('\n') == e.size() - 1,
               "a failed run prints exactly one error line", input);
         Check(e.rfind("molvex-cli: ", 0) == 0, "the error line names the program", input);
+        Check(std::none_of(e.begin(), e.end() - 1,
+                           [](char c) {
+                               const auto b = static_cast<unsigned char>(c);
+                               return b < 0x20 || b == 0x7f;
+                           }),
+              "the error line holds no control byte", input);
         return 0;
     }
     // A successful run may warn, one line each, and prints nothing else on standard error.

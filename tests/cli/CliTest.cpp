@@ -106,6 +106,43 @@ TEST(Cli, ConstantsGridAsTheWindowShowsIt) {
               std::string::npos);
 }
 
+// A binding constant wider than its column (at I = 10^6 M) still stands apart from the next.
+TEST(Cli, ConstantsStaySeparatedWhenWiderThanTheirColumn) {
+    const CliRun run = RunIt({"--constants", "IO=1e6"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream values(line.substr(8));
+        std::string value;
+        int count = 0;
+        while (values >> value)
+            ++count;
+        EXPECT_EQ(count, 4) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 15);
+    EXPECT_NE(run.out.find("ATP -H   814563.328 610921.671"), std::string::npos);
+}
+
+// Through a shell, to a device that is always full: the result is lost, and the run says so.
+TEST(Cli, OutputThatCannotBeWrittenFailsWithOneLine) {
+    const std::string command = std::string(MOLVEX_CLI_PATH) + " --mode 3 2>&1 >/dev/full";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer;
+    std::string err;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        err.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitOutputFailed);
+    EXPECT_EQ(err, "molvex-cli: the output could not be written: No space left on device\n");
+}
+
 struct BadArgs {
     const char* name;
     std::vector<std::string> args;
@@ -162,6 +199,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{
             "ModeTooHigh", {"--mode", "8"}, 2, "molvex-cli: --mode 8 is not a mode (give 1 to 7)"},
         BadArgs{"ModeZero", {"--mode", "0"}, 2, "molvex-cli: --mode 0 is not a mode (give 1 to 7)"},
+        // Only a plain digit is a mode, and the message shows the text as it was given.
+        BadArgs{"ModeInHex",
+                {"--mode", "0x2"},
+                2,
+                "molvex-cli: --mode 0x2 is not a mode (give 1 to 7)"},
+        BadArgs{"ModeWithSign",
+                {"--mode", "+2"},
+                2,
+                "molvex-cli: --mode +2 is not a mode (give 1 to 7)"},
+        BadArgs{"ModeAfterABlank",
+                {"--mode", " 2"},
+                2,
+                "molvex-cli: --mode \" 2\" is not a mode (give 1 to 7)"},
+        BadArgs{
+            "ModeEmpty", {"--mode", ""}, 2, "molvex-cli: --mode \"\" is not a mode (give 1 to 7)"},
+        // Whatever is typed, the error is one line that cannot drive the terminal.
+        BadArgs{"NewlineInAText",
+                {"TM=1\n2"},
+                2,
+                "molvex-cli: cannot read TM=\"1\\n2\": give mM, or p and the negative log10 of "
+                "the molar concentration"},
+        BadArgs{"EscapeSequenceInACode",
+                {"\x1b[2J\x9b=1"},
+                2,
+                "molvex-cli: unknown field code \"\\x1b[2J\\x9b\" (codes: IO PH TM TC FM PC FC "
+                "TT EG ED TD TP MT CT MD CD)"},
+        BadArgs{"C1ControlInUtf8",
+                {"--mode", "\xc2\x9b"
+                           "1"},
+                2,
+                "molvex-cli: --mode \"\\xc2\\x9b"
+                "1\" is not a mode (give 1 to 7)"},
+        BadArgs{"Utf8KeptAsItIs",
+                {"TM=\xc2\xb5"
+                 "1"},
+                2,
+                "molvex-cli: cannot read TM=\"\xc2\xb5"
+                "1\": give mM, or p and the negative "
+                "log10 of the molar concentration"},
         BadArgs{"ConstantsBadIO",
                 {"--constants", "IO=-1"},
                 2,
@@ -186,7 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"IO=1e300"},
                 3,
                 "molvex-cli: the calculation failed: floating-point overflow during the "
-                "conversion of the binding constants at ionic strength 1.0E+300 M and pH 8.00"}),
+                "conversion of the binding constants at ionic strength 1.0E+300 M and pH 8.00"},
+        // A total Ca of 10^44 M: the pCa would be cut to "3.2E-1".
+        BadArgs{"ReportWouldCutANumber",
+                {"--mode", "4", "FC=p3.3e-12", "EG=1e47"},
+                3,
+                "molvex-cli: the calculation failed: the results are beyond what the report can "
+                "show at ionic strength 0.200 M and pH 8.40: a number would be cut at the end of "
+                "its line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, UnknownOptionExitsTwo) {

@@ -1,0 +1,23 @@
+#include "cli/OutputCheck.h"
+
+#include "cli/CliRun.h"
+#include "cli/ErrorLine.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace molvex {
+
+int CheckOutputWritten(std::ostream& out, std::ostream& err, int code) {
+    errno = 0;
+    out.flush();
+    if (out)
+        return code;
+    const int cause = errno;
+    WriteErrorLine(err, std::string("the output could not be written") +
+                            (cause != 0 ? std::string(": ") + std::strerror(cause) : ""));
+    return kExitOutputFailed;
+}
+
+} // namespace molvex
