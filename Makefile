@@ -59,7 +59,7 @@ FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
-# Every fuzz target in turn on FUZZ_WORKERS cores for FUZZ_LONG_SECONDS, corpora kept in
+# Every fuzz target in turn with FUZZ_WORKERS jobs for FUZZ_LONG_SECONDS, corpora kept in
 # fuzz/out between runs, findings in fuzz/out/<target>/.
 FUZZ_LONG_SECONDS ?= 3600
 FUZZ_WORKERS ?= $(shell nproc)
