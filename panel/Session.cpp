@@ -63,8 +63,6 @@ CalculateOutcome Calculate(Session& s) {
         fault.passes = outcome.solve.passes;
         return Faulted(fault);
     }
-    if (!whole)
-        return Faulted(BeyondTheReport(solution.record, outcome.solve.passes));
 
     // A result that no field could show is refused here, before the panel can be asked to.
     PanelValues values = s.panel.values;
@@ -80,6 +78,9 @@ CalculateOutcome Calculate(Session& s) {
         fault.passes = outcome.solve.passes;
         return Faulted(fault);
     }
+
+    if (!whole)
+        return Faulted(BeyondTheReport(solution.record, outcome.solve.passes));
 
     // Everything or nothing: the commit comes after the last check.
     s.record = solution.record;
