@@ -67,10 +67,11 @@ void CheckNumber(const std::string& text) {
 
     // The panel writes its values with FormatReal and reads them back on the next
     // calculation: every text it writes must be readable again, as the number shown.
-    // Negative numbers have no exponent form, so one beyond 10^250 would not fit in a
-    // field; no completed calculation leaves such a pH or pCa (its constants overflow).
+    // Negative numbers have no exponent form, so one of 251 digits or more (-10^250 itself
+    // included: "-1" and 250 zeros, then ".000") would not fit in a field; no completed
+    // calculation leaves such a pH or pCa (its constants overflow).
     const long double x = n.value;
-    if (x < -1e250L)
+    if (x <= -1e250L)
         return;
     const std::string shown = FormatReal(x, 5, 3);
     const ParsedNumber again = ParseNumber(shown);
