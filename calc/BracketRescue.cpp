@@ -13,6 +13,12 @@ namespace {
 constexpr int kStepLimit = 400;
 constexpr long double kCloseEnough = 4 * LDBL_EPSILON;
 
+#if defined(FE_DIVBYZERO) && defined(FE_INVALID) && defined(FE_OVERFLOW)
+constexpr int kFaultFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+#else
+constexpr int kFaultFlags = 0; // no fault flags here: the values found alone decide
+#endif
+
 struct IteratedLigand {
     int index = 0;
     long double total = 0;
@@ -222,7 +228,7 @@ bool RescueAtPassLimit(const BracketProblem& problem, BracketBounds& bounds) {
     long double free[kLigands] = {};
     for (int i = 0; i < k.n; ++i)
         free[i] = FreeLigand(k.ligand[i], x);
-    const bool solved = Solved(k, x) && !std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+    const bool solved = Solved(k, x) && (kFaultFlags == 0 || !std::fetestexcept(kFaultFlags));
     std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
     if (!solved)
         return false;

@@ -156,12 +156,15 @@ def test_version_is_the_command_lines():
     assert cli("--version")[1] == f"molvex-cli {molvex.__version__}\n"
 
 
-def test_a_result_beyond_a_float_reads_as_inf_and_the_report_shows_it():
-    fields = {"TM": "2283e4312", "TT": "0", "EG": "0"}  # 10^4312 M: extended reals hold it
-    result = molvex.calculate(**fields)
-    assert result.TotalMg == math.inf
-    assert result.to_dict()["record"]["TotalMg"] == math.inf
-    assert str(result) == cli_report(1, **fields)
+def test_a_result_too_wide_for_the_report_is_refused_as_the_command_line_refuses_it():
+    # 10^4312 M: the extended reals hold it, but its line would show only part of it.
+    fields = {"TM": "2283e4312", "TT": "0", "EG": "0"}
+    with pytest.raises(molvex.CalculationError) as caught:
+        molvex.calculate(**fields)
+    code, out, err = cli(*(f"{k}={v}" for k, v in fields.items()))
+    assert (code, out) == (3, "")
+    assert "the results are beyond what the report can show" in str(caught.value)
+    assert err == f"molvex-cli: {caught.value}\n"
 
 
 # Series and batches: every point and row must be the calculation that calculate() makes.
