@@ -1,4 +1,5 @@
 #include "cli/BatchCommand.h"
+#include "cli/ErrorLine.h"
 
 #include "batch/BatchRow.h"
 #include "batch/Csv.h"
@@ -120,7 +121,7 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
         columns.push_back(*ColumnFromName(f.name));
     if (!columnList.empty())
         if (auto error = ParseColumns(columnList, columns)) {
-            err << kProgram << ": --columns: " << *error << '\n';
+            WriteErrorLine(err, "--columns: " + *error);
             return kExitBadInput;
         }
 
@@ -129,7 +130,7 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
     if (!standardInput) {
         file.open(options.file, std::ios::binary);
         if (!file) {
-            err << kProgram << ": " << options.file << ": cannot be opened\n";
+            WriteErrorLine(err, options.file + ": cannot be opened");
             return kExitBadInput;
         }
     }
@@ -139,11 +140,11 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
     std::vector<std::string> cells;
     BatchHeader header;
     if (!ReadCsvRecord(in, cells)) {
-        err << kProgram << ": " << name << ": no header\n";
+        WriteErrorLine(err, name + ": no header");
         return kExitBadInput;
     }
     if (auto error = ParseBatchHeader(cells, header)) {
-        err << kProgram << ": " << name << ": " << *error << '\n';
+        WriteErrorLine(err, name + ": " + *error);
         return kExitBadInput;
     }
 

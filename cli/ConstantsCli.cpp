@@ -1,4 +1,5 @@
 #include "cli/ConstantsCli.h"
+#include "cli/ErrorLine.h"
 
 #include "cli/CliRun.h"
 #include "constants/ConstantSetFile.h"
@@ -43,11 +44,11 @@ ConstantSet AtTemperature(const ConstantSet& set, const std::string& temperature
     if (move.error)
         throw ConstantsCliError{"--temperature " + temperature + ": " + *move.error};
     if (!move.notMoved.empty()) {
-        err << kProgram << ": warning: at " << temperature
+        err << kProgram << ": warning: at " << TerminalSafe(temperature)
             << " C these constants keep their values at the set's reference temperature, "
                "having no enthalpy:";
         for (std::size_t n = 0; n < move.notMoved.size(); ++n)
-            err << (n ? ", " : " ") << move.notMoved[n];
+            err << (n ? ", " : " ") << TerminalSafe(move.notMoved[n]);
         err << '\n';
     }
     return move.set;
@@ -109,7 +110,8 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
         if (code != kExitOk) {
             if (message.rfind(prefix, 0) == 0)
                 message.erase(0, prefix.size());
-            err << kProgram << ": with the set " << options.compare[side] << ": " << message;
+            err << kProgram << ": with the set " << TerminalSafe(options.compare[side]) << ": "
+                << message;
             return code;
         }
         err << message; // warnings of that side

@@ -1,4 +1,5 @@
 #include "cli/SeriesCommand.h"
+#include "cli/ErrorLine.h"
 
 #include "cli/CliRun.h"
 #include "cli/CliWarnings.h"
@@ -75,13 +76,13 @@ int RunSeriesCommand(const SeriesOptions& options, const SolutionTexts& solution
                      std::ostream& out, std::ostream& err, const ConstantSet* constants) {
     SavedSeries saved;
     if (auto error = SavedSeriesOf(options, saved)) {
-        err << kProgram << ": " << *error << '\n';
+        WriteErrorLine(err, *error);
         return kExitBadInput;
     }
     const Field field = *FieldFromCode(saved.vary);
     const SeriesRun run = RunSeries(solution, {field, saved.range}, constants);
     if (run.error) {
-        err << kProgram << ": --vary " << *run.error << '\n';
+        WriteErrorLine(err, "--vary " + *run.error);
         return kExitBadInput;
     }
     if (json) {

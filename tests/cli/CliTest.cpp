@@ -225,6 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "molvex-cli: unknown field code \"\\x1b[2J\\x9b\" (codes: IO PH TM TC FM PC FC "
                 "TT EG ED TD TP MT CT MD CD)"},
+        BadArgs{"EscapeSequenceInASeriesRange",
+                {"--mode", "3", "--vary", "PC=9:\x1b[2J"},
+                2,
+                "molvex-cli: --vary PC: cannot read the range \"9:\\x1b[2J\": give FROM:TO:STEP "
+                "with STEP above 0, or a list T1,T2,..."},
+        BadArgs{"EscapeSequenceInABatchFile",
+                {"--batch", "no-such-dir/\x1b[2J.csv"},
+                2,
+                "molvex-cli: no-such-dir/\\x1b[2J.csv: cannot be opened"},
         BadArgs{"C1ControlInUtf8",
                 {"--mode", "\xc2\x9b"
                            "1"},
