@@ -110,8 +110,9 @@ void AddBatchOptions(CLI::App& app, BatchOptions& options) {
                    "one calculation per row of the CSV FILE (- for standard input); a header "
                    "of field codes and an optional mode column")
         ->type_name("FILE");
-    app.add_option("--jobs", options.jobs, "threads of a batch (default: all cores)")
-        ->check(CLI::Range(1u, 1024u));
+    app.add_option("--jobs", options.jobs, "threads of a batch, 1 to 1024 (default: all cores)")
+        ->check(CLI::Range(1u, 1024u).description(""))
+        ->type_name("N");
 }
 
 int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::string& columnList,

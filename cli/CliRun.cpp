@@ -12,6 +12,7 @@
 #include "cli/ConstantsCli.h"
 #include "cli/ErrorLine.h"
 #include "cli/ModeArgument.h"
+#include "cli/OptionChecks.h"
 #include "cli/OutputCheck.h"
 #include "faces/FieldTexts.h"
 #include "format/Format.h"
@@ -157,6 +158,8 @@ int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::o
         const std::optional<Mode> chosen = ModeFromText(modeText);
         if (!chosen)
             throw BadInput{NotAModeText(modeText)};
+        if (const auto unpaired = UnpairedOption(app))
+            throw BadInput{*unpaired};
         if (reference && !constants)
             throw BadInput{"--reference needs --constants"};
         const bool onlyOne =

@@ -1,6 +1,8 @@
 #include "cli/ConstantsCli.h"
 #include "cli/ErrorLine.h"
 
+#include "cli/OptionChecks.h"
+
 #include "cli/CliRun.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
@@ -150,27 +152,36 @@ long double FallbackSd(const ConstantsCliOptions& options) {
 
 void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
     app.add_option("--constants-file", o.constantsFile,
-                   "run the command with the constant set of FILE (molvex-constants JSON)");
+                   "run the command with the constant set of FILE (molvex-constants JSON)")
+        ->type_name("FILE");
     app.add_option("--export-constants", o.exportFile,
                    "write the constant set in use (the built-in one unless --constants-file) "
-                   "to FILE, - for the standard output, and stop");
+                   "to FILE, - for the standard output, and stop")
+        ->type_name("FILE");
     app.add_option("--temperature", o.temperature,
                    "degrees Celsius: move the constants from their set's reference temperature "
-                   "by van 't Hoff");
+                   "by van 't Hoff")
+        ->type_name("C");
     app.add_option("--compare", o.compare,
                    "SET_A SET_B (a file or builtin): the same solution under both sets")
         ->expected(2)
-        ->allow_extra_args(false);
+        ->allow_extra_args(false)
+        ->type_name("SET");
     app.add_flag("--uncertainty", o.uncertainty,
                  "after the report, the 95 % band of each value found, by Monte Carlo over the "
                  "constants' sd");
     app.add_option("--logk-sd", o.logKSd,
                    "S log units: the sd of every constant whose set gives none (implies "
-                   "--uncertainty)");
-    app.add_option("--draws", o.draws, "Monte Carlo draws of --uncertainty")
+                   "--uncertainty)")
+        ->type_name("S");
+    app.add_option("--draws", o.draws, "Monte Carlo draws of --uncertainty, 2 to 1000000")
         ->default_val(1000)
-        ->check(CLI::Range(2, 1000000));
-    app.add_option("--seed", o.seed, "seed of the Monte Carlo draws")->default_val(1);
+        ->check(CLI::Range(2, 1000000).description(""))
+        ->type_name("N");
+    app.add_option("--seed", o.seed, "seed of the Monte Carlo draws, a whole number 0 or more")
+        ->default_val(1)
+        ->type_name("N")
+        ->check(NumberText("a whole number 0 or more"));
 }
 
 void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch) {

@@ -1,6 +1,7 @@
 #include "cli/RecipeCommand.h"
 
 #include "cli/ErrorLine.h"
+#include "cli/OptionChecks.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/MixingLadder.h"
 #include "recipe/Recipe.h"
@@ -69,14 +70,23 @@ StockLibrary ReadStocks(const std::string& path) {
 
 void AddRecipeOptions(CLI::App& app, RecipeCliOptions& options) {
     app.add_option("--recipe", options.stocks,
-                   "print what to pipette for the solution from the stocks of this file");
-    app.add_option("--volume", options.volumeMl, "with --recipe or --mix: the final volume, ml");
+                   "print what to pipette for the solution from the stocks library FILE")
+        ->type_name("FILE");
+    app.add_option("--volume", options.volumeMl,
+                   "with --recipe: the final volume, ml; with --mix: the volume of each mixture")
+        ->type_name("ML")
+        ->check(NumberText("a volume in ml greater than 0"));
     app.add_option("--min-pipette", options.minPipetteUl,
                    "with --recipe: warn below this volume, uL")
-        ->default_val(0.5);
-    app.add_option("--mix", options.mix, "mix solution files A and B into a pCa ladder")
-        ->expected(2);
-    app.add_option("--target", options.target, "with --mix: the pCa values, PC=FROM:TO:STEP");
+        ->default_val(0.5)
+        ->type_name("UL")
+        ->check(NumberText("a volume in uL, 0 or more"));
+    app.add_option("--mix", options.mix, "mix the solution files A and B into a pCa ladder")
+        ->expected(2)
+        ->type_name("FILE");
+    app.add_option("--target", options.target,
+                   "with --mix: the pCa values, PC=FROM:TO:STEP or PC=T1,T2,...")
+        ->type_name("PC=RANGE");
 }
 
 bool WantsRecipe(const RecipeCliOptions& options) {

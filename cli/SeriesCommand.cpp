@@ -51,7 +51,8 @@ void AddSeriesOptions(CLI::App& app, SeriesOptions& options) {
                    "the record fields of a series' or a batch's table, NAME,NAME,... (pMg too)")
         ->type_name("NAMES");
     app.add_option("--format", options.format, "a series' table: csv or tsv")
-        ->check(CLI::IsMember({"csv", "tsv"}));
+        ->check(CLI::IsMember({"csv", "tsv"}).description(""))
+        ->type_name("csv|tsv");
 }
 
 std::optional<std::string> SavedSeriesOf(const SeriesOptions& options, SavedSeries& saved) {
