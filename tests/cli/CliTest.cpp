@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace molvex {
@@ -325,6 +327,36 @@ TEST(Cli, HelpAndVersionExitZero) {
     EXPECT_NE(help.out.find("CODE=TEXT"), std::string::npos);
     EXPECT_EQ(RunProgram("--mode 2 FM=0").code, 3);
     EXPECT_EQ(RunProgram("--mode 2 TT=1").code, 2);
+}
+
+// The man page is written by hand; an option added to the program must reach it too.
+TEST(Cli, ManPageDescribesEveryOptionOfTheHelp) {
+    const std::string man = ReadFile(MOLVEX_MAN_PAGE);
+    ASSERT_FALSE(man.empty());
+    std::istringstream help(RunProgram("--help").out);
+    std::string word;
+    std::set<std::string> options;
+    while (help >> word) {
+        if (word.rfind("--", 0) != 0 || word.size() < 3)
+            continue;
+        std::string option;
+        for (const char c : word) {
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-'))
+                break;
+            option += c;
+        }
+        options.insert(option);
+    }
+    EXPECT_GT(options.size(), 20u);
+    for (const std::string& option : options) {
+        std::string escaped;
+        for (const char c : option)
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        const bool described = man.find(".B " + escaped + "\n") != std::string::npos ||
+                               man.find(".BI " + escaped + " ") != std::string::npos ||
+                               man.find(".BR " + escaped + " ") != std::string::npos;
+        EXPECT_TRUE(described) << option << " has no entry in the man page";
+    }
 }
 
 } // namespace
