@@ -38,6 +38,22 @@ constexpr Total kTotals[] = {
     {"total PO4", &SolutionRecord::TotalPO4, Field::TP},
 };
 
+// The value with as many decimals as it takes (up to 9) not to read as the limit it passed:
+// a pH of 12.001 is not "12.00 is outside 2 to 12".
+std::string BeyondLimit(long double value, long double limit, int decimals) {
+    std::string text = FormatRealUnpadded(value, 5, decimals);
+    while (decimals < 9 && text == FormatRealUnpadded(limit, 5, decimals))
+        text = FormatRealUnpadded(value, 5, ++decimals);
+    return text;
+}
+
+// A total as the report shows it, or in M with more decimals where that would read as the limit.
+std::string TotalBeyondLimit(long double value) {
+    if (FormatRealUnpadded(value, 5, 3) != FormatRealUnpadded(kHighestPlausibleTotal, 5, 3))
+        return ShownConcentration(value);
+    return BeyondLimit(value, kHighestPlausibleTotal, 3) + " M";
+}
+
 void WarnPCa(std::vector<std::string>& out, const std::string& what, long double pCa) {
     if (pCa < kLowestPlausiblePCa)
         out.push_back(what + " is below " + FormatRealUnpadded(kLowestPlausiblePCa, 5, 0) +
@@ -52,12 +68,15 @@ void WarnPCa(std::vector<std::string>& out, const std::string& what, long double
 std::vector<std::string> PlausibilityWarnings(const SolutionRecord& r, Mode mode) {
     std::vector<std::string> out;
     if (r.PH < kLowestPlausiblePH || r.PH > kHighestPlausiblePH)
-        out.push_back(FieldName(Field::PH) + " = " + FormatRealUnpadded(r.PH, 5, 2) +
-                      " is outside " + FormatRealUnpadded(kLowestPlausiblePH, 5, 0) + " to " +
-                      FormatRealUnpadded(kHighestPlausiblePH, 5, 0) +
-                      ", beyond a laboratory solution");
+        out.push_back(
+            FieldName(Field::PH) + " = " +
+            BeyondLimit(r.PH, r.PH < kLowestPlausiblePH ? kLowestPlausiblePH : kHighestPlausiblePH,
+                        2) +
+            " is outside " + FormatRealUnpadded(kLowestPlausiblePH, 5, 0) + " to " +
+            FormatRealUnpadded(kHighestPlausiblePH, 5, 0) + ", beyond a laboratory solution");
     if (r.IonicStrength > kHighestPlausibleIonicStrength)
-        out.push_back(FieldName(Field::IO) + " = " + FormatRealUnpadded(r.IonicStrength, 5, 3) +
+        out.push_back(FieldName(Field::IO) + " = " +
+                      BeyondLimit(r.IonicStrength, kHighestPlausibleIonicStrength, 3) +
                       " M is above " + FormatRealUnpadded(kHighestPlausibleIonicStrength, 5, 0) +
                       " M, beyond a laboratory solution");
     if (EstimateTrisTerm(r) < 0)
@@ -65,24 +84,29 @@ std::vector<std::string> PlausibilityWarnings(const SolutionRecord& r, Mode mode
                       ": the Tris estimate of the ionic strength does not hold at this pH (its "
                       "term is negative above pH 11.27)");
 
+    const auto pCaLimit = [](long double pCa) {
+        return pCa < kLowestPlausiblePCa ? kLowestPlausiblePCa : kHighestPlausiblePCa;
+    };
     if (IsInputIn(Field::PC, mode))
-        WarnPCa(out, FieldName(Field::PC) + " = " + FormatRealUnpadded(r.PCa, 5, 3), r.PCa);
-    else if (IsInputIn(Field::FC, mode) && r.FreeCa > 0)
+        WarnPCa(out, FieldName(Field::PC) + " = " + BeyondLimit(r.PCa, pCaLimit(r.PCa), 3), r.PCa);
+    else if (IsInputIn(Field::FC, mode) && r.FreeCa > 0) {
+        const long double pCa = -Log10(r.FreeCa);
         WarnPCa(out,
                 FieldName(Field::FC) + " = " + ShownConcentration(r.FreeCa) + ", pCa " +
-                    FormatRealUnpadded(-Log10(r.FreeCa), 5, 3) + ",",
-                -Log10(r.FreeCa));
+                    BeyondLimit(pCa, pCaLimit(pCa), 3) + ",",
+                pCa);
+    }
 
     for (const Total& t : kTotals) {
         const long double value = r.*t.member;
         if (!(value > kHighestPlausibleTotal))
             continue;
         if (IsInputIn(t.field, mode))
-            out.push_back(FieldName(t.field) + " = " + ShownConcentration(value) + " is above " +
+            out.push_back(FieldName(t.field) + " = " + TotalBeyondLimit(value) + " is above " +
                           FormatRealUnpadded(kHighestPlausibleTotal, 5, 0) + " M" +
                           ", beyond a laboratory solution");
         else
-            out.push_back(std::string("the result ") + t.name + " = " + ShownConcentration(value) +
+            out.push_back(std::string("the result ") + t.name + " = " + TotalBeyondLimit(value) +
                           " is above " + FormatRealUnpadded(kHighestPlausibleTotal, 5, 0) + " M" +
                           ": no real solution could hold it; check the given values");
     }
