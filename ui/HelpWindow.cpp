@@ -9,7 +9,7 @@ namespace molvex {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("MOLVEX Help"));
+    setWindowTitle(QStringLiteral("MOLVEX(Help)"));
     resize(640, 560);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -118,7 +118,7 @@ std::string SeriesTableModel::TableText(TableFormat format, const std::vector<in
 SeriesWindow::SeriesWindow(std::function<SolutionTexts()> solution, QWidget* parent)
     : QWidget(parent, Qt::Window), solution_(std::move(solution)) {
     setObjectName(QStringLiteral("SeriesWindow"));
-    setWindowTitle(QStringLiteral("Series"));
+    setWindowTitle(QStringLiteral("MOLVEX(Series)"));
     auto* layout = new QVBoxLayout(this);
 
     auto* definition = new QHBoxLayout;

@@ -76,6 +76,12 @@ TEST_F(MainWindow, HasTheCaptionsOfItsDesign) {
     EXPECT_EQ(w.Form2->windowTitle(), "MOLVEX(Display)");
     EXPECT_EQ(w.Form3->windowTitle(), "MOLVEX(Binding Constants)");
     EXPECT_EQ(w.AboutBox->windowTitle(), "About");
+    // The windows added since name themselves as the others do.
+    EXPECT_EQ(w.Series->windowTitle(), "MOLVEX(Series)");
+    EXPECT_EQ(w.Recipe->windowTitle(), "MOLVEX(Recipe)");
+    w.Form1->Help1->trigger();
+    ASSERT_NE(w.Form1->Help(), nullptr);
+    EXPECT_EQ(w.Form1->Help()->windowTitle(), "MOLVEX(Help)");
     EXPECT_EQ(w.Form1->RadioGroup1->title(), "Select mode");
     EXPECT_EQ(w.Form1->GroupBox1->title(), "Edit values");
     EXPECT_EQ(w.Form1->Button1->text(), "Calculate");
