@@ -213,17 +213,22 @@ int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::o
             return series.vary.empty() ? RunRecipe(session, recipe, json, out, err)
                                        : RunRecipeSeries(recipe, series.vary,
                                                          TextsOf(session.panel), json, out, err);
+        // What is printed waits for --save: a file that cannot be written leaves only its
+        // one line.
+        std::ostringstream printed;
         if (!series.vary.empty()) {
             const int code =
-                RunSeriesCommand(series, TextsOf(session.panel), json, out, err, constantSet);
+                RunSeriesCommand(series, TextsOf(session.panel), json, printed, err, constantSet);
             SavedSeries saved;
             if (code == kExitOk && !SavedSeriesOf(series, saved))
                 SaveDocument(documents, session, saved);
+            out << printed.str();
             return code;
         }
-        const int code = RunCalculation(session, json, out, err, constantsOptions);
+        const int code = RunCalculation(session, json, printed, err, constantsOptions);
         if (code == kExitOk)
             SaveDocument(documents, session);
+        out << printed.str();
         return code;
     } catch (const DocumentError& e) {
         WriteErrorLine(err, e.what());
