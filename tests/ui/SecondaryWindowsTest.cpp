@@ -10,7 +10,10 @@
 #include "ui/NumberSelection.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -49,6 +52,24 @@ TEST_F(SecondaryWindows, HelpClosesWithEscAndCtrlW) {
         QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(help->isVisible()) << QKeySequence(keys).toString().toStdString();
     }
+}
+
+// Sections are added by several hands: each must be in the contents, and each link must land.
+TEST(HelpManual, ContentsListEverySectionAndEveryLinkLands) {
+    QFile file(QString::fromLatin1(kManualUrl).replace(QStringLiteral("qrc:"), ":"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString html = QString::fromUtf8(file.readAll());
+    QSet<QString> anchors, links;
+    for (const auto& m :
+         QRegularExpression(QStringLiteral("<a name=\"([^\"]+)\"></a>\\s*<h2>")).globalMatch(html))
+        anchors.insert(m.captured(1));
+    for (const auto& m : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html))
+        links.insert(m.captured(1));
+    EXPECT_EQ(html.count(QStringLiteral("<h2>")), anchors.size()) << "a section without its anchor";
+    for (const QString& a : anchors)
+        EXPECT_TRUE(links.contains(a)) << a.toStdString() << " is not in the contents";
+    for (const QString& l : links)
+        EXPECT_TRUE(html.contains(QStringLiteral("<a name=\"%1\"").arg(l))) << l.toStdString();
 }
 
 TEST(NumberAt, FindsTheWholeNumberAroundAPosition) {
