@@ -103,7 +103,7 @@ KeyBands KeyResultBandText(const Session& s, const std::string& fallbackSdText) 
         return bands;
     }
     const SolutionResult solved = ComputeSolution(given, s.table, s.panel.mode, s.convergence);
-    bands.text = KeyResultBands(*u, solved.record, s.panel.mode);
+    bands.text = "Bands from the constants' sd: " + KeyResultBands(*u, solved.record, s.panel.mode);
     if (u->draws == 0)
         bands.text += " (no constant in use has an sd, so the band is 0: give one in the "
                       "binding-constants window)";
