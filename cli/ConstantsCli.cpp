@@ -26,6 +26,14 @@ long double NumberOption(const std::string& option, const std::string& text, con
     return n.value;
 }
 
+bool Wanted(const ConstantsCliOptions& options) {
+    return options.uncertainty || !options.logKSd.empty() || !options.method.empty();
+}
+
+bool Linear(const ConstantsCliOptions& options) {
+    return options.method == "linear";
+}
+
 ConstantSet LoadSet(const std::string& argument) {
     if (argument == kBuiltInSetKeyword)
         return BuiltInConstantSet();
@@ -97,7 +105,7 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
             std::ostream& out, std::ostream& err) {
     if (!options.constantsFile.empty())
         throw ConstantsCliError{"--compare takes its two sets in place of --constants-file"};
-    if (options.uncertainty || !options.logKSd.empty())
+    if (Wanted(options))
         throw ConstantsCliError{"--compare takes neither --uncertainty nor --logk-sd"};
     if (!options.exportFile.empty())
         throw ConstantsCliError{"--compare takes no --export-constants"};
@@ -182,6 +190,11 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
         ->default_val(1)
         ->type_name("N")
         ->check(NumberText("a whole number 0 or more"));
+    app.add_option("--uncertainty-method", o.method,
+                   "mc (Monte Carlo, the default) or linear (first-order propagation, "
+                   "--draws and --seed unused); implies --uncertainty")
+        ->check(CLI::IsMember({"mc", "linear"}).description(""))
+        ->type_name("mc|linear");
 }
 
 void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch) {
@@ -189,7 +202,7 @@ void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatc
         return;
     if (!options.compare.empty())
         throw ConstantsCliError{"--compare goes with a single calculation, not --vary or --batch"};
-    if (options.uncertainty || !options.logKSd.empty())
+    if (Wanted(options))
         throw ConstantsCliError{
             "--uncertainty and --logk-sd go with a single calculation, not --vary or --batch"};
     if (!options.exportFile.empty())
@@ -222,7 +235,7 @@ std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options,
 
 std::optional<SolutionRecord> UncertaintyInputs(const ConstantsCliOptions& options,
                                                 const Session& session) {
-    if (!options.uncertainty && options.logKSd.empty())
+    if (!Wanted(options))
         return std::nullopt;
     FallbackSd(options); // a bad --logk-sd is an error before anything is computed
     Panel panel = session.panel;
@@ -235,11 +248,14 @@ std::optional<SolutionRecord> UncertaintyInputs(const ConstantsCliOptions& optio
 std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options,
                                               const Session& session,
                                               const SolutionRecord& inputs) {
+    const ConstantSds sds = SdsOf(session.constants, FallbackSd(options));
+    if (Linear(options))
+        return LinearUncertainty(inputs, session.table, sds, session.panel.mode,
+                                 session.convergence);
     UncertaintyOptions drawing;
     drawing.draws = options.draws;
     drawing.seed = options.seed;
-    return MonteCarloUncertainty(inputs, session.table,
-                                 SdsOf(session.constants, FallbackSd(options)), session.panel.mode,
+    return MonteCarloUncertainty(inputs, session.table, sds, session.panel.mode,
                                  session.convergence, drawing);
 }
 
@@ -254,6 +270,13 @@ void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& 
                                                       {"p97_5", static_cast<double>(b.p97_5)}};
     }
     doc["uncertainty"] = fields;
+    if (u.method == UncertaintyMethod::Linear) {
+        doc["uncertainty_method"] = {{"method", "linear"},
+                                     {"constants", u.draws},
+                                     {"faulted", u.faulted},
+                                     {"fallback_sd", static_cast<double>(FallbackSd(options))}};
+        return;
+    }
     doc["uncertainty_draws"] = {{"draws", u.draws},
                                 {"faulted", u.faulted},
                                 {"seed", options.seed},

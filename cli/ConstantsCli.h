@@ -1,6 +1,7 @@
 #pragma once
 // The command line's constant sets: --constants-file, --export-constants, --temperature,
-// --compare and the uncertainty of a calculation (--uncertainty, --logk-sd, --draws, --seed).
+// --compare and the uncertainty of a calculation (--uncertainty, --logk-sd, --draws, --seed,
+// --uncertainty-method).
 
 #include "base/SolutionRecord.h"
 #include "constants/Uncertainty.h"
@@ -25,6 +26,7 @@ struct ConstantsCliOptions {
     std::string logKSd;
     int draws = 1000;
     std::uint64_t seed = 1;
+    std::string method; // "mc" or "linear"; empty: Monte Carlo
 };
 
 // A user's error in these options or in a set file: exit 2 with this message.

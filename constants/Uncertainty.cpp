@@ -113,4 +113,85 @@ std::optional<Uncertainty> MonteCarloUncertainty(const SolutionRecord& inputs,
     return result;
 }
 
+namespace {
+
+// Log units: large enough that the solver's tolerance is lost in the difference, small enough
+// that the curvature over 2h is (the derivative's error is of order h squared).
+constexpr long double kStep = 1e-3L;
+// The 97.5 % point of the standard normal distribution.
+constexpr long double kZ975 = 1.95996398454005423552L;
+
+struct Sensitivity {
+    long double linear = 0; // d field / d log K, times sd, summed in quadrature
+    long double inLog = 0;  // d ln field / d log K, times sd, summed in quadrature
+    bool positive = true;   // the field stayed above 0 in every calculation
+};
+
+} // namespace
+
+std::optional<Uncertainty> LinearUncertainty(const SolutionRecord& inputs,
+                                             const ConstantTable& table, const ConstantSds& sds,
+                                             Mode mode, const Convergence& convergence) {
+    const SolutionResult centre = ComputeSolution(inputs, table, mode, convergence);
+    if (!centre.succeeded())
+        return std::nullopt;
+    const SolutionRecord& r0 = centre.record;
+    std::array<Sensitivity, kRecordFields.size()> s{};
+    for (std::size_t f = 0; f < kRecordFields.size(); ++f)
+        s[f].positive = r0.*kRecordFields[f].member > 0;
+    Uncertainty result;
+    result.method = UncertaintyMethod::Linear;
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 1; k <= kSteps; ++k) {
+                const long double sd = sds.sd[i][j][k - 1];
+                if (!IsPresent(table, i, j, k) || !(sd > 0))
+                    continue;
+                ++result.draws;
+                std::optional<SolutionRecord> sides[2];
+                for (int side = 0; side < 2; ++side) {
+                    ConstantTable moved = table;
+                    moved.RefLogK[i][j][k - 1] += side == 0 ? -kStep : kStep;
+                    const SolutionResult solved = ComputeSolution(inputs, moved, mode, convergence);
+                    if (solved.succeeded())
+                        sides[side] = solved.record;
+                    else
+                        ++result.faulted;
+                }
+                if (!sides[0] && !sides[1])
+                    return std::nullopt;
+                const SolutionRecord& low = sides[0] ? *sides[0] : r0;
+                const SolutionRecord& high = sides[1] ? *sides[1] : r0;
+                const long double span = (sides[0] && sides[1] ? 2 : 1) * kStep;
+                for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
+                    const long double a = low.*kRecordFields[f].member;
+                    const long double b = high.*kRecordFields[f].member;
+                    const long double d = (b - a) / span * sd;
+                    s[f].linear += d * d;
+                    if (s[f].positive && a > 0 && b > 0) {
+                        const long double dl = (std::log(b) - std::log(a)) / span * sd;
+                        s[f].inLog += dl * dl;
+                    } else {
+                        s[f].positive = false;
+                    }
+                }
+            }
+    for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
+        const long double v = r0.*kRecordFields[f].member;
+        Band& band = result.bands[f];
+        band.mean = v;
+        if (s[f].positive) {
+            const long double sdLog = std::sqrt(s[f].inLog);
+            band.sd = v * sdLog;
+            band.p2_5 = v * std::exp(-kZ975 * sdLog);
+            band.p97_5 = v * std::exp(kZ975 * sdLog);
+        } else {
+            band.sd = std::sqrt(s[f].linear);
+            band.p2_5 = v - kZ975 * band.sd;
+            band.p97_5 = v + kZ975 * band.sd;
+        }
+    }
+    return result;
+}
+
 } // namespace molvex

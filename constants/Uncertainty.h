@@ -36,9 +36,13 @@ struct Band {
     long double p97_5 = 0;
 };
 
+enum class UncertaintyMethod { MonteCarlo, Linear };
+
 struct Uncertainty {
     std::array<Band, kRecordFields.size()> bands; // in the order of kRecordFields
-    int draws = 0;
+    UncertaintyMethod method = UncertaintyMethod::MonteCarlo;
+    int draws = 0; // Monte Carlo draws; for the linear method the constants moved
+
     int faulted = 0; // draws whose calculation failed; they are left out of the bands
 };
 
@@ -49,5 +53,17 @@ std::optional<Uncertainty> MonteCarloUncertainty(const SolutionRecord& inputs,
                                                  const ConstantTable& table, const ConstantSds& sds,
                                                  Mode mode, const Convergence& convergence,
                                                  const UncertaintyOptions& options);
+
+// First-order propagation: each present reference log K with an sd is moved by +-h and the
+// solution computed again; the central differences give each field's sensitivity, and the
+// sds add in quadrature. A field that stays positive is propagated in its logarithm (the
+// constants act multiplicatively), so its band is that of a log-normal value and never
+// crosses zero; the others linearly. mean is the solution itself, the percentiles are
+// mean -+ 1.96 sd (in the logarithm for the positive ones). A side whose calculation fails
+// gives a one-sided difference and counts in `faulted`; nullopt when the solution itself or
+// both sides of a constant fail.
+std::optional<Uncertainty> LinearUncertainty(const SolutionRecord& inputs,
+                                             const ConstantTable& table, const ConstantSds& sds,
+                                             Mode mode, const Convergence& convergence);
 
 } // namespace molvex

@@ -45,14 +45,28 @@ std::optional<std::string> CompareWithSet(Session& s, const ConstantSet& other,
     return std::nullopt;
 }
 
-std::optional<std::string> WriteUncertainty(Session& s, const std::string& fallbackSdText) {
+std::optional<ConstantSds> SdsInUse(const Session& s, const std::string& fallbackSdText,
+                                    std::string& error) {
     long double fallbackSd = 0;
     if (fallbackSdText.find_first_not_of(' ') != std::string::npos) {
         const ParsedNumber n = ParseNumber(fallbackSdText);
-        if (!n.ok() || n.value < 0)
-            return "the sd \"" + fallbackSdText + "\" is not a number of 0 or more (log units)";
+        if (!n.ok() || !(n.value >= 0)) {
+            error = "the sd \"" + fallbackSdText + "\" is not a number of 0 or more (log units)";
+            return std::nullopt;
+        }
         fallbackSd = n.value;
     }
+    return SdsOf(s.constants, fallbackSd);
+}
+
+std::optional<std::string> WriteUncertainty(Session& s, const std::string& fallbackSdText) {
+    std::string sdError;
+    const auto sds = SdsInUse(s, fallbackSdText, sdError);
+    if (!sds)
+        return sdError;
+    const long double fallbackSd = fallbackSdText.find_first_not_of(' ') == std::string::npos
+                                       ? 0
+                                       : ParseNumber(fallbackSdText).value;
     SolutionRecord given;
     if (auto error = ReadPanel(s, given))
         return error;
@@ -60,14 +74,40 @@ std::optional<std::string> WriteUncertainty(Session& s, const std::string& fallb
     if (!solved.succeeded())
         return solved.solve.message;
     const UncertaintyOptions options;
-    const auto u = MonteCarloUncertainty(given, s.table, SdsOf(s.constants, fallbackSd),
-                                         s.panel.mode, s.convergence, options);
+    const auto u =
+        MonteCarloUncertainty(given, s.table, *sds, s.panel.mode, s.convergence, options);
     if (!u)
         return "every draw of the constants faulted";
     Write(s, UncertaintyLines(*u, solved.record, s.panel.mode, s.constants, fallbackSd,
                               options.seed, "give an sd in the window"));
     AddToDisplay(s.display, std::string(77, '-'));
     return std::nullopt;
+}
+
+KeyBands KeyResultBandText(const Session& s, const std::string& fallbackSdText) {
+    KeyBands bands;
+    std::string sdError;
+    const auto sds = SdsInUse(s, fallbackSdText, sdError);
+    if (!sds) {
+        bands.error = sdError;
+        return bands;
+    }
+    SolutionRecord given;
+    if (auto error = ReadPanel(s, given)) {
+        bands.error = error;
+        return bands;
+    }
+    const auto u = LinearUncertainty(given, s.table, *sds, s.panel.mode, s.convergence);
+    if (!u) {
+        bands.error = "the constants could not be moved far enough to find the band";
+        return bands;
+    }
+    const SolutionResult solved = ComputeSolution(given, s.table, s.panel.mode, s.convergence);
+    bands.text = "Bands from the constants' sd: " + KeyResultBands(*u, solved.record, s.panel.mode);
+    if (u->draws == 0)
+        bands.text += " (no constant in use has an sd, so the band is 0: give one in the "
+                      "binding-constants window)";
+    return bands;
 }
 
 } // namespace molvex

@@ -4,6 +4,7 @@
 // text after what the display holds and change nothing else.
 
 #include "constants/ConstantSet.h"
+#include "constants/Uncertainty.h"
 #include "panel/Session.h"
 
 #include <optional>
@@ -19,5 +20,18 @@ std::optional<std::string> CompareWithSet(Session& session, const ConstantSet& o
 // 1,000 seeded draws of the constants in use, each with its sd or the sd `fallbackSdText`
 // gives (log units, the panel's number syntax; empty for 0).
 std::optional<std::string> WriteUncertainty(Session& session, const std::string& fallbackSdText);
+
+// The sd of each constant in use: its set's, or the one `fallbackSdText` gives (log units,
+// the panel's number syntax; empty for 0). nullopt with `error` set when the text is bad.
+std::optional<ConstantSds> SdsInUse(const Session& session, const std::string& fallbackSdText,
+                                    std::string& error);
+
+// The key results of the panel's solution with their first-order 95 % bands on one line, as
+// the main window shows them after a Calculate; or why there are none.
+struct KeyBands {
+    std::string text;
+    std::optional<std::string> error;
+};
+KeyBands KeyResultBandText(const Session& session, const std::string& fallbackSdText);
 
 } // namespace molvex

@@ -71,6 +71,66 @@ bool AnyPresentConstantHasSd(const ConstantSet& set) {
     return false;
 }
 
+std::string Trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
+// The values `mode` finds in `r`, in the order of kFoundValues.
+std::vector<const FoundValue*> FoundValuesOf(const SolutionRecord& r, Mode mode,
+                                             const Uncertainty& u) {
+    std::vector<const FoundValue*> found;
+    for (const FoundValue& v : kFoundValues) {
+        if (v.field != Field::IO && IsInputIn(v.field, mode))
+            continue;
+        // Free Ca++ and pCa are one value: given when either field is an input.
+        if ((v.field == Field::FC || v.field == Field::PC) &&
+            (IsInputIn(Field::FC, mode) || IsInputIn(Field::PC, mode)))
+            continue;
+        if (v.ligand && !(r.*v.ligand > 0))
+            continue;
+        const Band& b = BandOfMember(u, v.member);
+        if (r.*v.member == 0 && b.p2_5 == 0 && b.p97_5 == 0)
+            continue; // a total found to be none, such as that of an absent ligand
+        found.push_back(&v);
+    }
+    return found;
+}
+
+std::string PText(long double molar) {
+    return Trimmed(molar > 0 ? FormatReal(-Log10(molar), 8, 3) : std::string("-"));
+}
+
+// "pCa = 6.500, 95 % between 6.470 and 6.530": the percentiles of the free concentration,
+// turned.
+std::string PLine(const char* name, long double value, const Band& b) {
+    return std::string(name) + " = " + PText(value) + ", 95 % between " + PText(b.p97_5) + " and " +
+           PText(b.p2_5);
+}
+
+std::string ConcentrationLine(const std::string& label, long double value, const Band& b) {
+    return label + "= " + Trimmed(FormatConcentration(value)) + ", 95 % between " +
+           Trimmed(FormatConcentration(b.p2_5)) + " and " + Trimmed(FormatConcentration(b.p97_5));
+}
+
+bool IsFreeMetal(const FoundValue& v) {
+    return v.member == &SolutionRecord::FreeMg || v.member == &SolutionRecord::FreeCa;
+}
+
+const char* PName(const FoundValue& v) {
+    return v.member == &SolutionRecord::FreeMg ? "pMg" : "pCa";
+}
+
+std::vector<std::string> ValueLines(const FoundValue& v, const SolutionRecord& r, const Band& b) {
+    std::vector<std::string> lines = {ConcentrationLine(v.label, r.*v.member, b)};
+    if (IsFreeMetal(v)) {
+        std::string name = PName(v);
+        name.resize(9, ' ');
+        lines.push_back(PLine(name.c_str(), r.*v.member, b));
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<std::string> ComparisonLines(const std::string& labelA, const std::string& labelB,
@@ -93,8 +153,11 @@ std::vector<std::string> UncertaintyLines(const Uncertainty& u, const SolutionRe
                                           std::uint64_t seed, const std::string& noSdHint) {
     std::vector<std::string> lines;
     std::string heading =
-        "Uncertainty from the binding constants: " + std::to_string(u.draws - u.faulted) + " of " +
-        std::to_string(u.draws) + " draws, seed " + std::to_string(seed);
+        u.method == UncertaintyMethod::Linear
+            ? "Uncertainty from the binding constants: first-order propagation over " +
+                  std::to_string(u.draws) + " constants"
+            : "Uncertainty from the binding constants: " + std::to_string(u.draws - u.faulted) +
+                  " of " + std::to_string(u.draws) + " draws, seed " + std::to_string(seed);
     if (fallback > 0)
         heading += ", sd " + ExactNumberText(fallback) +
                    " log units for each constant whose set gives none";
@@ -102,36 +165,27 @@ std::vector<std::string> UncertaintyLines(const Uncertainty& u, const SolutionRe
     if (fallback == 0 && !AnyPresentConstantHasSd(set))
         lines.push_back("(no constant of the set \"" + set.name +
                         "\" gives an sd, so the band is 0; " + noSdHint + ")");
-    auto text = [](std::string s) {
-        s.erase(0, s.find_first_not_of(' '));
-        return s;
-    };
-    for (const FoundValue& v : kFoundValues) {
-        if (v.field != Field::IO && IsInputIn(v.field, mode))
-            continue;
-        // Free Ca++ and pCa are one value: given when either field is an input.
-        if ((v.field == Field::FC || v.field == Field::PC) &&
-            (IsInputIn(Field::FC, mode) || IsInputIn(Field::PC, mode)))
-            continue;
-        if (v.ligand && !(r.*v.ligand > 0))
-            continue;
-        const Band& b = BandOfMember(u, v.member);
-        if (r.*v.member == 0 && b.p2_5 == 0 && b.p97_5 == 0)
-            continue; // a total found to be none, such as that of an absent ligand
-        lines.push_back(std::string(v.label) + "= " + text(FormatConcentration(r.*v.member)) +
-                        ", 95 % between " + text(FormatConcentration(b.p2_5)) + " and " +
-                        text(FormatConcentration(b.p97_5)));
-        // The p value of a free metal: its percentiles are those of the concentration, turned.
-        if (v.member == &SolutionRecord::FreeMg || v.member == &SolutionRecord::FreeCa) {
-            auto pText = [&](long double molar) {
-                return text(molar > 0 ? FormatReal(-Log10(molar), 8, 3) : std::string("-"));
-            };
-            lines.push_back(
-                std::string(v.member == &SolutionRecord::FreeMg ? "pMg       = " : "pCa       = ") +
-                pText(r.*v.member) + ", 95 % between " + pText(b.p97_5) + " and " + pText(b.p2_5));
-        }
-    }
+    for (const FoundValue* v : FoundValuesOf(r, mode, u))
+        for (std::string& line : ValueLines(*v, r, BandOfMember(u, v->member)))
+            lines.push_back(std::move(line));
     return lines;
+}
+
+std::string KeyResultBands(const Uncertainty& u, const SolutionRecord& r, Mode mode) {
+    std::string text;
+    for (const FoundValue* v : FoundValuesOf(r, mode, u)) {
+        const bool metalTotal =
+            v->member == &SolutionRecord::TotalMg || v->member == &SolutionRecord::TotalCa;
+        if (!IsFreeMetal(*v) && !metalTotal)
+            continue;
+        std::string label = v->label;
+        label.erase(label.find_last_not_of(' ') + 1);
+        text +=
+            (text.empty() ? "" : "; ") +
+            (metalTotal ? ConcentrationLine(label + " ", r.*v->member, BandOfMember(u, v->member))
+                        : PLine(PName(*v), r.*v->member, BandOfMember(u, v->member)));
+    }
+    return text;
 }
 
 } // namespace molvex

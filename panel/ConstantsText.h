@@ -26,4 +26,8 @@ std::vector<std::string> UncertaintyLines(const Uncertainty& uncertainty,
                                           const ConstantSet& set, long double fallbackSd,
                                           std::uint64_t seed, const std::string& noSdHint);
 
+// The mode's key results with their bands on one line: the free metals it finds as pCa and
+// pMg, the metal totals it finds in mM ("pCa = 6.500, 95 % between 6.470 and 6.530; ...").
+std::string KeyResultBands(const Uncertainty& uncertainty, const SolutionRecord& solved, Mode mode);
+
 } // namespace molvex

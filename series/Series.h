@@ -5,6 +5,7 @@
 
 #include "base/SolutionRecord.h"
 #include "constants/ConstantSet.h"
+#include "constants/Uncertainty.h"
 #include "document/SolutionTexts.h"
 #include "solution/ConstantsReuse.h"
 
@@ -39,6 +40,8 @@ struct CalculationResult {
 struct SeriesPoint {
     std::string text; // typed into the varied field
     CalculationResult result;
+    // The bands of its values from the constants' uncertainty, when the run asked for them.
+    std::optional<Uncertainty> bands;
 };
 
 // A checked series, ready to run point by point (from any thread: the plan is only

@@ -133,6 +133,13 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     CompareSet1->setObjectName(QStringLiteral("CompareSet1"));
     Uncertainty1 = sets->addAction(QStringLiteral("Uncertainty"));
     Uncertainty1->setObjectName(QStringLiteral("Uncertainty1"));
+    // Off by default: a Calculate then shows what it always showed.
+    Bands1 = sets->addAction(QStringLiteral("Bands beside results"));
+    Bands1->setObjectName(QStringLiteral("Bands1"));
+    Bands1->setCheckable(true);
+    Bands1->setToolTip(QStringLiteral(
+        "After each Calculate, the status line shows the key results with their 95 % bands, "
+        "and a series plot a shaded band around each curve"));
 
     connect(DeBtn, &QPushButton::clicked, this, [this] { DeBtnClick(DeBtn); });
     connect(LoadDefault1, &QAction::triggered, this, [this] { DeBtnClick(LoadDefault1); });
@@ -145,6 +152,7 @@ TForm3::TForm3(TForm1* mainWindow) : mainWindow_(mainWindow) {
     connect(OpenSet1, &QAction::triggered, this, [this] { OpenSet1Click(); });
     connect(CompareSet1, &QAction::triggered, this, [this] { CompareSet1Click(); });
     connect(Uncertainty1, &QAction::triggered, this, [this] { Uncertainty1Click(); });
+    connect(Bands1, &QAction::toggled, this, [this] { emit BandsChanged(); });
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -297,6 +305,14 @@ void TForm3::CompareWithSetFrom(const QString& path) {
     }
     StatusLabel->clear();
     mainWindow_->ShowDisplay();
+}
+
+bool TForm3::BandsShown() const {
+    return Bands1->isChecked();
+}
+
+std::string TForm3::SdText() const {
+    return SdEdit->text().toStdString();
 }
 
 void TForm3::Uncertainty1Click() {

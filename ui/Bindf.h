@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include <string>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -40,6 +42,10 @@ class TForm3 : public QMainWindow {
     void CompareSet1Click();
     void CompareWithSetFrom(const QString& path);
     void Uncertainty1Click();
+    // Sets > Bands beside results: whether a Calculate and a series show their bands, and
+    // the sd they give the constants whose set gives none.
+    bool BandsShown() const;
+    std::string SdText() const;
 
     // The edit of one constant; ligand 0..4, cation 0..2, k 1..4.
     QLineEdit* ConstantEdit(int ligand, int cation, int k) const;
@@ -69,6 +75,10 @@ class TForm3 : public QMainWindow {
     QAction* OpenSet1 = nullptr;
     QAction* CompareSet1 = nullptr;
     QAction* Uncertainty1 = nullptr;
+    QAction* Bands1 = nullptr;
+
+  signals:
+    void BandsChanged();
 
   protected:
     bool event(QEvent* event) override;

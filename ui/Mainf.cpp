@@ -2,6 +2,7 @@
 
 #include "checks/CalculateWithWarnings.h"
 #include "checks/PlausibilityWarnings.h"
+#include "panel/ConstantsAnalysis.h"
 #include "panel/ModeCaptions.h"
 #include "ui/Bindf.h"
 #include "ui/Disf.h"
@@ -314,6 +315,13 @@ void TForm1::Button1Click() {
         QStringList warnings;
         for (const std::string& warning : checked.warnings)
             warnings << QStringLiteral("Warning: %1.").arg(QString::fromStdString(warning));
+        if (bindingConstants_ && bindingConstants_->BandsShown()) {
+            const KeyBands bands = KeyResultBandText(session_, bindingConstants_->SdText());
+            warnings
+                << (bands.error
+                        ? QStringLiteral("No band: %1.").arg(QString::fromStdString(*bands.error))
+                        : QString::fromStdString(bands.text));
+        }
         ShowStatus(warnings.join(QLatin1Char('\n')));
         display_->ShowAndRaise();
         display_->RefreshText();

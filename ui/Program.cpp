@@ -1,5 +1,7 @@
 #include "ui/Program.h"
 
+#include "panel/ConstantsAnalysis.h"
+
 namespace molvex {
 
 void CreateWindows(ProgramWindows& windows, Session& session, QSettings* settings) {
@@ -14,6 +16,14 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
     // The fields it offers are the inputs of the mode the main window shows.
     QObject::connect(main, &TForm1::PanelSynced, windows.Series.get(),
                      &SeriesWindow::SolutionChanged);
+    // Sets > Bands beside results: the series plot shades each curve's band as well.
+    TForm3* constants = windows.Form3.get();
+    windows.Series->SetBandSource([main, constants]() -> std::optional<ConstantSds> {
+        if (!constants->BandsShown())
+            return std::nullopt;
+        std::string error;
+        return SdsInUse(main->session(), constants->SdText(), error);
+    });
     windows.Documents = new DocumentMenu(*main, *windows.Series, settings);
     windows.Recipe = std::make_unique<RecipeWindow>(session);
     AddRecipeCommand(*windows.Form1, *windows.Recipe);

@@ -1,5 +1,7 @@
 #include "ui/Screenshot.h"
 
+#include "ui/Bindf.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,6 +93,29 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     w.Form1->ShowAndRaise();
     Settle();
     ok &= Save(*w.Form1, dir, QStringLiteral("warnings.png"));
+
+    // The bands from the constants' uncertainty (sd 0.05 for each): beside the results of the
+    // mode-3 solution at pCa 6, and around the totals of the ladder above.
+    w.Form3->Bands1->setChecked(true);
+    w.Form3->SdEdit->setText(QStringLiteral("0.05"));
+    w.Form1->Freshen1Click();
+    w.Form1->RadioGroup1Click(2);
+    SetFieldText(w.Form1->session().panel, Field::MT, "5");
+    SetFieldText(w.Form1->session().panel, Field::EG, "10");
+    SetFieldText(w.Form1->session().panel, Field::PC, "6");
+    w.Form1->SyncFields();
+    w.Form1->Button1Click();
+    w.Form1->ShowAndRaise();
+    Settle();
+    ok &= Save(*w.Form1, dir, QStringLiteral("bands.png"));
+    w.Series->ShowAndRaise();
+    w.Series->SetDefinition(ladder);
+    w.Series->Run();
+    running.restart();
+    while (w.Series->IsRunning() && running.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    Settle();
+    ok &= Save(*w.Series, dir, QStringLiteral("series-bands.png"));
     return ok ? 0 : 1;
 }
 

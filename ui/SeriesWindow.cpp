@@ -2,6 +2,7 @@
 
 #include "panel/NumberText.h"
 #include "series/ResultTable.h"
+#include "series/SeriesBands.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -18,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -330,9 +333,14 @@ bool SeriesWindow::Run() {
 
     const unsigned generation = ++generation_;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = std::jthread([this, plan, generation, cancel = cancel_] {
+    std::optional<ConstantSds> sds;
+    if (bandSource_)
+        sds = bandSource_();
+    worker_ = std::jthread([this, plan, generation, sds, cancel = cancel_] {
         for (std::size_t i = 0; i < plan->texts.size() && !*cancel; ++i) {
             SeriesPoint point = RunSeriesPoint(*plan, i);
+            if (sds && point.result.status == PointStatus::Ok)
+                point.bands = SeriesPointBands(*plan, i, *sds);
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, p = std::move(point)]() mutable {
@@ -517,6 +525,56 @@ void SeriesWindow::RedrawPlot() {
 
     const bool stacked = Stacked->isChecked();
     auto usable = [](double v, bool log) { return std::isfinite(v) && (!log || v > 0); };
+    // The 95 % band of a curve, from the points that carry bands; null when none is wider
+    // than its value (and for stacked curves, whose sums have no band of their own).
+    std::vector<QAreaSeries*> bands;
+    auto BandAround = [&](const RecordColumn& column, QColor color) -> QAreaSeries* {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const SeriesPoint& p : Model->Points()) {
+            const auto x = XValue(p);
+            if (!x || p.result.status != PointStatus::Ok || !p.bands)
+                continue;
+            const double xv = static_cast<double>(*x);
+            double a = static_cast<double>(ColumnValue(PercentileRecord(*p.bands, 0), column));
+            double b = static_cast<double>(ColumnValue(PercentileRecord(*p.bands, 1), column));
+            if (a > b)
+                std::swap(a, b); // pCa and pMg turn the order
+            if (!usable(xv, LogX->isChecked()) || !usable(a, LogY->isChecked()) ||
+                !usable(b, LogY->isChecked()))
+                continue;
+            lower->append(xv, a);
+            upper->append(xv, b);
+        }
+        bool wide = false;
+        for (int i = 0; i < upper->count(); ++i)
+            wide |= upper->at(i).y() > lower->at(i).y();
+        if (!wide) { // no band, or a given value: nothing to shade
+            delete upper;
+            delete lower;
+            return nullptr;
+        }
+        auto* area = new QAreaSeries(upper, lower);
+        upper->setParent(area); // an area series does not own its boundary lines
+        lower->setParent(area);
+        area->setName(QStringLiteral("95 % band"));
+        color.setAlpha(70);
+        area->setColor(color);
+        area->setBorderColor(Qt::transparent);
+        return area;
+    };
+    auto minOf = [](const QLineSeries* series) {
+        double m = series->at(0).y();
+        for (const QPointF& p : series->points())
+            m = std::min(m, p.y());
+        return m;
+    };
+    auto maxOf = [](const QLineSeries* series) {
+        double m = series->at(0).y();
+        for (const QPointF& p : series->points())
+            m = std::max(m, p.y());
+        return m;
+    };
     std::vector<QPointF> below;
     QLineSeries* lower = nullptr;
     double minY = 0, maxY = 0, minX = 0, maxX = 0;
@@ -561,7 +619,19 @@ void SeriesWindow::RedrawPlot() {
             chart->addSeries(line);
             line->attachAxis(xAxis);
             line->attachAxis(yAxis);
+            if (auto* band = BandAround(column, line->color()))
+                bands.push_back(band);
         }
+    }
+    // Added after every curve, so that the curves keep the colours they have without bands.
+    for (QAreaSeries* band : bands) {
+        chart->addSeries(band);
+        band->attachAxis(xAxis);
+        band->attachAxis(yAxis);
+        for (QLegendMarker* marker : chart->legend()->markers(band))
+            marker->setVisible(false);
+        minY = std::min(minY, band->lowerSeries()->count() ? minOf(band->lowerSeries()) : minY);
+        maxY = std::max(maxY, band->upperSeries()->count() ? maxOf(band->upperSeries()) : maxY);
     }
     if (any) {
         if (minX == maxX)

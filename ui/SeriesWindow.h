@@ -3,6 +3,7 @@
 // points as a table and a plot. Points are computed off the window's thread and arrive
 // one by one; a run can be cancelled.
 
+#include "constants/Uncertainty.h"
 #include "document/SolutionDocument.h"
 #include "series/RecordColumns.h"
 #include "series/ResultTable.h"
@@ -67,6 +68,12 @@ class SeriesWindow : public QWidget {
     // The main window's solution changed: the field list follows its mode.
     void SolutionChanged();
 
+    // Asked at the start of each run: the sd of each constant when the plot shows a band
+    // (95 %, first-order) around each curve, nullopt for none.
+    void SetBandSource(std::function<std::optional<ConstantSds>()> source) {
+        bandSource_ = std::move(source);
+    }
+
     // The definition as a solution file keeps it, and back.
     SavedSeries Definition() const;
     void SetDefinition(const std::optional<SavedSeries>& saved);
@@ -120,6 +127,7 @@ class SeriesWindow : public QWidget {
     void ExportPlotClicked();
 
     std::function<SolutionTexts()> solution_;
+    std::function<std::optional<ConstantSds>()> bandSource_;
     Mode mode_ = 1;
     std::optional<Mode> fieldBoxMode_;
     // Every text of the run's varied concentration is a p text: plotted by its exponent.

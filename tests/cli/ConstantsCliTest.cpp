@@ -217,6 +217,75 @@ TEST_F(ConstantsCli, UncertaintyFollowsTheReportAndFillsTheJson) {
     EXPECT_EQ(RunIt({"--logk-sd", "-1"}).code, kExitBadInput);
 }
 
+// The first-order propagation against the Monte Carlo at a small sd, where both should give
+// the same band: every field whose Monte Carlo band is not 0 agrees on its sd within 10 % and
+// on each percentile within 10 % of the band's half-width (4,000 draws: the sampling error of
+// the sd alone is about 1 %).
+struct MethodCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class LinearAgainstMonteCarlo : public testing::TestWithParam<MethodCase> {};
+
+TEST_P(LinearAgainstMonteCarlo, AgreeOnEveryBandAtASmallSd) {
+    std::vector<std::string> args = GetParam().args;
+    for (const char* a : {"--json", "--logk-sd", "0.01"})
+        args.push_back(a);
+    std::vector<std::string> mc = args, linear = args;
+    for (const char* a : {"--draws", "4000"})
+        mc.push_back(a);
+    for (const char* a : {"--uncertainty-method", "linear"})
+        linear.push_back(a);
+    const Outcome a = RunIt(mc), b = RunIt(linear);
+    ASSERT_EQ(a.code, kExitOk) << a.err;
+    ASSERT_EQ(b.code, kExitOk) << b.err;
+    const auto m = nlohmann::json::parse(a.out), l = nlohmann::json::parse(b.out);
+    EXPECT_EQ(m["record"], l["record"]);
+    EXPECT_EQ(l["uncertainty_method"]["method"], "linear");
+    EXPECT_FALSE(l.contains("uncertainty_draws"));
+    int compared = 0;
+    for (const auto& [field, band] : m["uncertainty"].items()) {
+        const auto& lin = l["uncertainty"][field];
+        const double sd = band["sd"].get<double>();
+        const double half = (band["p97_5"].get<double>() - band["p2_5"].get<double>()) / 2;
+        if (sd == 0) {
+            EXPECT_EQ(lin["sd"].get<double>(), 0.0) << field;
+            continue;
+        }
+        ++compared;
+        EXPECT_NEAR(lin["sd"].get<double>(), sd, 0.1 * sd) << field;
+        EXPECT_NEAR(lin["p2_5"].get<double>(), band["p2_5"].get<double>(), 0.1 * half) << field;
+        EXPECT_NEAR(lin["p97_5"].get<double>(), band["p97_5"].get<double>(), 0.1 * half) << field;
+    }
+    EXPECT_GE(compared, 5) << "the case moves too few values to test anything";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinearAgainstMonteCarlo,
+                         testing::Values(MethodCase{"ModeOneDefaults", {}},
+                                         MethodCase{"ModeThree",
+                                                    {"--mode", "3", "PC=6.5", "MT=p2.5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConstantsCli, TheLinearMethodNamesItselfAndIsAChoiceOfTwo) {
+    const Outcome text = RunIt({"--uncertainty-method", "linear", "--logk-sd", "0.05"});
+    ASSERT_EQ(text.code, kExitOk) << text.err;
+    const std::string section = text.out.substr(RunIt({}).out.size());
+    EXPECT_EQ(section.rfind("Uncertainty from the binding constants: first-order propagation over "
+                            "33 constants, sd 0.05 log units for each constant whose set gives "
+                            "none\n",
+                            0),
+              0u)
+        << section;
+    EXPECT_NE(section.find("pCa       = 8.706, 95 % between "), std::string::npos) << section;
+    EXPECT_EQ(RunIt({"--uncertainty-method", "mc", "--logk-sd", "0.05"}).out,
+              RunIt({"--logk-sd", "0.05"}).out)
+        << "mc is the default";
+    const Outcome bad = RunIt({"--uncertainty-method", "taylor"});
+    EXPECT_EQ(bad.code, kExitBadInput);
+    EXPECT_NE(bad.err.find("--uncertainty-method"), std::string::npos) << bad.err;
+}
+
 TEST_F(ConstantsCli, CompareShowsBothSetsAndTheirDifference) {
     const std::string file = Write("egta.json", R"({
       "format": "molvex-constants", "version": 1, "name": "EGTA-Ca 10.5", "source": "test",

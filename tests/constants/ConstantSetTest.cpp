@@ -261,6 +261,40 @@ TEST(MonteCarloUncertainty, TheSeedFixesTheDraws) {
     EXPECT_NE(a.mean, c.mean);
 }
 
+// The first-order band of the mode-1 defaults (2 mM EGTA, 0.5 mM Ca: the free Ca++ is set
+// by the EGTA-Ca constant, [Ca] close to proportional to 1/K) with an sd on that constant alone.
+TEST(LinearUncertainty, FollowsTheSensitivityOfEachValueToTheConstantsWithAnSd) {
+    ConstantTable table;
+    LoadDefaultConstants(table);
+    ConstantSds sds;
+    const auto none = LinearUncertainty(ModeOneDefaults(), table, sds, 1, Convergence{});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->draws, 0);
+    EXPECT_EQ(none->bands[5].p2_5, none->bands[5].mean) << "no sd: the band is the value";
+    EXPECT_EQ(none->bands[5].p97_5, none->bands[5].mean);
+
+    sds.sd[EGTA][Ca][0] = 0.1L;
+    const auto u = LinearUncertainty(ModeOneDefaults(), table, sds, 1, Convergence{});
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->draws, 1);
+    EXPECT_EQ(u->faulted, 0);
+    const Band& ca = u->bands[5]; // FreeCa
+    EXPECT_EQ(ca.mean, none->bands[5].mean);
+    // d log10[Ca] / d log K between -1 and -0.8: the half-width in p units is 1.96 sd times it.
+    const long double halfWidth = (std::log10(ca.p97_5) - std::log10(ca.p2_5)) / 2;
+    EXPECT_GT(halfWidth, 0.8L * 1.96L * 0.1L);
+    EXPECT_LT(halfWidth, 1.0L * 1.96L * 0.1L);
+    EXPECT_NEAR(std::log10(ca.p97_5) - std::log10(ca.mean), halfWidth, 1e-12L)
+        << "a positive value's band is symmetric in its logarithm";
+    EXPECT_EQ(u->bands[4].sd, 0) << "the given total Ca has no band";
+
+    // A wide sd keeps every positive value's band above 0, as the draws do.
+    sds.sd[EGTA][Ca][0] = 3;
+    const auto wide = LinearUncertainty(ModeOneDefaults(), table, sds, 1, Convergence{});
+    ASSERT_TRUE(wide);
+    EXPECT_GT(wide->bands[5].p2_5, 0);
+}
+
 TEST(MonteCarloUncertainty, ASetsOwnSdWinsOverTheFallback) {
     ConstantSet set = BuiltInConstantSet();
     const ConstantSds fallbackOnly = SdsOf(set, 0.05L);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace molvex::test {
@@ -315,6 +316,48 @@ TEST_F(BindingConstantsWindow, ATemperatureMovesASetWithOneAndIsRefusedForTheBui
     EXPECT_TRUE(w.Form3->StatusLabel->text().contains("these keep their value: ATP-H step 1"));
     EXPECT_NEAR(session.table.RefLogK[EGTA][Ca][0], VanTHoff(10.97L, -20, 25, 37), 1e-15L);
     EXPECT_EQ(session.table.RefLogK[EGTA][Mg][0], 5.2L);
+}
+
+// Sets > Bands beside results: off, a Calculate shows what it always did; on, the status line
+// holds the mode's key results with their bands, and the report is the same either way.
+TEST_F(BindingConstantsWindow, BandsBesideResultsGoToTheStatusLineNotTheReport) {
+    EXPECT_FALSE(w.Form3->Bands1->isChecked()) << "off by default";
+    PressF9();
+    const QString plainStatus = w.Form1->StatusText();
+    const auto plainReport = DisplayLines(session.display);
+    EXPECT_FALSE(plainStatus.contains("95 %"));
+
+    w.Form3->Bands1->setChecked(true);
+    w.Form3->SdEdit->setText(QStringLiteral("0.05"));
+    PressF9();
+    const QString status = w.Form1->StatusText();
+    EXPECT_TRUE(status.startsWith(plainStatus)) << status.toStdString();
+    EXPECT_TRUE(status.contains(QRegularExpression(
+        R"(pMg = 2\.896, 95 % between 2\.8\d\d and 2\.9\d\d; pCa = 8\.706, 95 % between 8\.[56]\d\d and 8\.[78]\d\d)")))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains("total Mg")) << "mode 1 finds no total";
+    const auto report = DisplayLines(session.display);
+    ASSERT_GE(report.size(), plainReport.size());
+    EXPECT_TRUE(std::equal(plainReport.begin(), plainReport.end(),
+                           report.end() - static_cast<std::ptrdiff_t>(plainReport.size())))
+        << "the report of a Calculate with bands is the report without";
+
+    w.Form3->SdEdit->clear();
+    PressF9();
+    EXPECT_TRUE(w.Form1->StatusText().contains("no constant in use has an sd"))
+        << w.Form1->StatusText().toStdString();
+    w.Form3->SdEdit->setText(QStringLiteral("-1"));
+    PressF9();
+    EXPECT_TRUE(w.Form1->StatusText().contains("No band: the sd \"-1\" is not a number"))
+        << w.Form1->StatusText().toStdString();
+
+    ClickMode(3);
+    Type("PC", QStringLiteral("6.5"));
+    w.Form3->SdEdit->setText(QStringLiteral("0.05"));
+    PressF9();
+    EXPECT_TRUE(w.Form1->StatusText().contains("total Mg = "))
+        << w.Form1->StatusText().toStdString();
+    EXPECT_FALSE(w.Form1->StatusText().contains("pCa =")) << "pCa is given in mode 3";
 }
 
 TEST_F(BindingConstantsWindow, MainPanelBringsThePanelBack) {

@@ -4,6 +4,7 @@
 #include "tests/ui/UiFixture.h"
 
 #include <QAbstractAxis>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -13,6 +14,9 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QLogValueAxis>
 #include <QProgressBar>
@@ -203,6 +207,61 @@ TEST_F(SeriesWindowTest, PlotIsDrawnLinearLogAndStackedAndExportsReadBack) {
     EXPECT_TRUE(pdfFile.readAll().startsWith("%PDF"));
     EXPECT_FALSE(series().ExportPlot(dir.filePath("plot.gif"), error));
     EXPECT_TRUE(error.contains(".png, .svg or .pdf"));
+}
+
+// With Sets > Bands beside results, each plotted curve of a found value gets a shaded 95 %
+// band of its own points, below and above the curve, kept out of the legend; a given value
+// (free Mg++ in mode 3) has none, and without the option no curve has one.
+TEST_F(SeriesWindowTest, BandsShadeEachCurveOfAFoundValueWhenTheOptionIsOn) {
+    auto plot = [this](const QStringList& ys) {
+        for (int i = 0; i < series().YList->count(); ++i) {
+            QListWidgetItem* item = series().YList->item(i);
+            item->setCheckState(ys.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+        }
+        series().PlotImage();
+        std::vector<QAreaSeries*> areas;
+        for (QAbstractSeries* s : series().PlotView->chart()->series())
+            if (auto* area = qobject_cast<QAreaSeries*>(s))
+                areas.push_back(area);
+        return areas;
+    };
+    const QStringList ys = {"TotalMg", "TotalCa", "FreeMg"};
+    ClickMode(3);
+    RunAndWait("PC", "9:4.25:0.25");
+    ASSERT_EQ(series().Model->rowCount(), 20);
+    EXPECT_TRUE(plot(ys).empty()) << "off by default";
+
+    w.Form3->Bands1->setChecked(true);
+    w.Form3->SdEdit->setText(QStringLiteral("0.05"));
+    RunAndWait("PC", "9:4.25:0.25");
+    const std::vector<QAreaSeries*> areas = plot(ys);
+    ASSERT_EQ(areas.size(), 2u) << "total Mg and total Ca; free Mg++ is given";
+    QChart* chart = series().PlotView->chart();
+    for (QAreaSeries* area : areas) {
+        const QList<QPointF> upper = area->upperSeries()->points();
+        const QList<QPointF> lower = area->lowerSeries()->points();
+        ASSERT_EQ(upper.size(), 20);
+        ASSERT_EQ(lower.size(), 20);
+        bool wide = false;
+        for (int i = 0; i < upper.size(); ++i) {
+            EXPECT_EQ(upper[i].x(), lower[i].x());
+            EXPECT_GE(upper[i].y(), lower[i].y());
+            wide |= upper[i].y() > lower[i].y();
+        }
+        EXPECT_TRUE(wide);
+        for (const QLegendMarker* marker : chart->legend()->markers(area))
+            EXPECT_FALSE(marker->isVisible());
+    }
+    // Each curve of a found value lies inside its band.
+    for (QAbstractSeries* s : chart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->name() != "FreeMg") {
+            const QPointF p = line->at(10);
+            const bool inside = std::any_of(areas.begin(), areas.end(), [&](QAreaSeries* a) {
+                return a->lowerSeries()->at(10).y() <= p.y() &&
+                       p.y() <= a->upperSeries()->at(10).y();
+            });
+            EXPECT_TRUE(inside) << line->name().toStdString();
+        }
 }
 
 TEST_F(SeriesWindowTest, CopiedRowsPasteAsTabSeparatedText) {
