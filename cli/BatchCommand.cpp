@@ -18,8 +18,6 @@ namespace molvex {
 
 namespace {
 
-constexpr const char* kProgram = "molvex-cli";
-
 // Enough rows per round that every thread stays busy, few enough that output flows. Each
 // round waits for its slowest thread; at 64 rows a thread (about 2 ms of work) that wait,
 // and the threads started each round, kept 4 threads to 1.3 times one thread on a busy

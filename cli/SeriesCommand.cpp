@@ -13,8 +13,6 @@ namespace molvex {
 
 namespace {
 
-constexpr const char* kProgram = "molvex-cli";
-
 // A record beyond a double's range cannot be written: the point faults, as a single
 // --json calculation does, and has no warnings.
 CalculationResult JsonResult(const SeriesPoint& point) {
