@@ -63,7 +63,8 @@ BatchStarts MakeBatchStarts(const ConstantSet* constants) {
 }
 
 CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& starts,
-                              Mode defaultMode, long row, const std::vector<std::string>& cells) {
+                              Mode defaultMode, long row, const std::vector<std::string>& cells,
+                              ConstantsReuse* reuse) {
     if (cells.size() != header.names.size())
         return RowError(row, " has " + std::to_string(cells.size()) + " cells, the header " +
                                  std::to_string(header.names.size()));
@@ -76,6 +77,8 @@ CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& star
         mode = *given;
     }
     Session session = starts.sessions[static_cast<std::size_t>(mode - 1)];
+    if (reuse)
+        session.constantsReuse = *reuse;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto& field = header.fields[i];
         if (!field || cells[i].empty())
@@ -95,6 +98,8 @@ CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& star
         SetFieldText(session.panel, *field, cells[i]);
     }
     CalculationResult result = CalculateResult(session);
+    if (reuse)
+        *reuse = session.constantsReuse;
     if (result.rejected)
         result.message = "row " + std::to_string(row) + ", column " +
                          std::string(InfoOf(*result.rejected).code) + ": " + result.message;

@@ -34,8 +34,11 @@ BatchStarts MakeBatchStarts(const ConstantSet* constants = nullptr);
 // column or with its mode cell empty takes defaultMode; an empty cell keeps the mode's
 // default text. A malformed row (another number of cells than the header, a bad mode,
 // a text for a field that is no input of the mode) is Rejected with a message naming
-// the row, the column and the problem.
+// the row, the column and the problem. With `reuse` (one per thread), the constants
+// converted for an earlier row are taken from it and those of this row left in it: rows
+// at one ionic strength and pH convert them once, with the same results to the bit.
 CalculationResult RunBatchRow(const BatchHeader& header, const BatchStarts& starts,
-                              Mode defaultMode, long row, const std::vector<std::string>& cells);
+                              Mode defaultMode, long row, const std::vector<std::string>& cells,
+                              ConstantsReuse* reuse = nullptr);
 
 } // namespace molvex

@@ -12,17 +12,22 @@ unsigned AllCores() {
 }
 
 void ParallelFor(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& body) {
+    ParallelFor(count, jobs, [&](std::size_t i, unsigned) { body(i); });
+}
+
+void ParallelFor(std::size_t count, unsigned jobs,
+                 const std::function<void(std::size_t, unsigned)>& body) {
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    auto work = [&](unsigned worker) {
         for (std::size_t i = next++; i < count; i = next++)
-            body(i);
+            body(i, worker);
     };
     const std::size_t helpers = std::min<std::size_t>(jobs > 0 ? jobs - 1 : 0, count);
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
-    for (std::size_t t = 1; t < helpers + 1 && t < count; ++t)
-        threads.emplace_back(work);
-    work();
+    for (unsigned t = 1; t < helpers + 1 && t < count; ++t)
+        threads.emplace_back(work, t);
+    work(0);
 }
 
 } // namespace molvex

@@ -14,4 +14,10 @@ unsigned AllCores();
 // is taken once. Returns when all are done.
 void ParallelFor(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& body);
 
+// The same, with body(i, worker): worker numbers the thread that takes i, from 0 to
+// jobs - 1 (0 alone when jobs is 0), so each thread can keep its own state from one i to
+// the next.
+void ParallelFor(std::size_t count, unsigned jobs,
+                 const std::function<void(std::size_t, unsigned)>& body);
+
 } // namespace molvex

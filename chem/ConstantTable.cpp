@@ -89,14 +89,24 @@ void CorrectForIonicStrength(ConstantTable& table, long double ionicStrength) {
 
 void ConvertAtPH(ConstantTable& table, long double pH) {
     for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j)
+        for (int j : {Mg, Ca})
             for (int k = 0; k < kSteps; ++k) {
                 table.CondK[i][j][k] = 0.0L;
                 if (!IsPresent(table, i, j, k + 1))
                     continue;
-                table.CondK[i][j][k] =
-                    (j == H) ? Pow10(table.LogK[i][j][k] - pH) : Pow10(table.LogK[i][j][k]);
+                table.CondK[i][j][k] = Pow10(table.LogK[i][j][k]);
             }
+    ConvertProtonsAtPH(table, pH);
+}
+
+void ConvertProtonsAtPH(ConstantTable& table, long double pH) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int k = 0; k < kSteps; ++k) {
+            table.CondK[i][H][k] = 0.0L;
+            if (!IsPresent(table, i, H, k + 1))
+                continue;
+            table.CondK[i][H][k] = Pow10(table.LogK[i][H][k] - pH);
+        }
 
     for (int i = 0; i < kLigands; ++i) {
         const auto& kh = table.CondK[i][H];

@@ -41,6 +41,9 @@ void LoadDefaultConstants(ConstantTable& table);
 void CorrectForIonicStrength(ConstantTable& table, long double ionicStrength);
 // Rewrites CondK and BindingPoly from LogK at the given pH.
 void ConvertAtPH(ConstantTable& table, long double pH);
+// The part of ConvertAtPH that depends on the pH: the proton entries of CondK and
+// BindingPoly, from LogK and the metal entries as they stand.
+void ConvertProtonsAtPH(ConstantTable& table, long double pH);
 
 // The whole pipeline: the defaults, corrected to the ionic strength, converted at the pH.
 void LoadConstantsAt(ConstantTable& table, long double ionicStrength, long double pH);

@@ -159,6 +159,7 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
     const Mode mode = defaultMode;
     Progress progress(&err == &std::cerr && isatty(STDERR_FILENO), in, !standardInput);
     std::vector<Row> rows(kRowsPerThread * jobs);
+    std::vector<ConstantsReuse> reuses(jobs);
     long number = 0;
     while (true) {
         std::size_t count = 0;
@@ -170,9 +171,10 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
         }
         if (count == 0)
             break;
-        ParallelFor(count, jobs, [&](std::size_t i) {
+        ParallelFor(count, jobs, [&](std::size_t i, unsigned worker) {
             Row& row = rows[i];
-            CalculationResult result = RunBatchRow(header, starts, mode, row.number, row.cells);
+            CalculationResult result =
+                RunBatchRow(header, starts, mode, row.number, row.cells, &reuses[worker]);
             row.line = json ? JsonLine(row.number, result) : CsvLine(row.number, result, columns);
             row.warnings = std::move(result.warnings);
         });

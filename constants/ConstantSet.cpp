@@ -89,8 +89,12 @@ ConstantSet SetOfTable(const ConstantTable& table, const ConstantSet& provenance
 }
 
 bool HoldsBuiltInConstants(const ConstantTable& table) {
-    ConstantTable builtIn;
-    LoadDefaultConstants(builtIn);
+    // Asked on every Calculate: the defaults are loaded once.
+    static const ConstantTable builtIn = [] {
+        ConstantTable t;
+        LoadDefaultConstants(t);
+        return t;
+    }();
     for (int i = 0; i < kLigands; ++i)
         for (int j = 0; j < kCations; ++j)
             for (int k = 0; k < kSteps; ++k)

@@ -111,7 +111,8 @@ struct Decimal18 {
 // With x = m / 2^s (m the 64-bit mantissa) and k = 17 - the decimal exponent,
 // x * 10^k = m * 5^k / 2^(s - k): the quotient is the 18 digits and the bits shifted
 // out decide the rounding, all exact while 5^k stays below 2^63.
-bool Decimal18ByIntegers(long double x, Decimal18& out) {
+// Inlined: a long double argument is passed through memory, a cost beside the digits.
+[[gnu::always_inline]] inline bool Decimal18ByIntegers(long double x, Decimal18& out) {
     if (!kX87Extended || !(x > 0))
         return false;
     const Extended e = Unpack(x);

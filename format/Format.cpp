@@ -57,11 +57,12 @@ template <class Write> std::string AsString(Write write) {
     return text;
 }
 
-} // namespace
-
-std::size_t FormatFixedTo(char* out, std::size_t capacity, long double x, int w, int d) {
-    const FixedDigitsText digits = LayOutFixedDigits(std::fabs(x), d);
+// Inlined into each of the formats below: a long double argument is passed through
+// memory, a cost beside the digits.
+[[gnu::always_inline]] inline std::size_t WriteFixed(char* out, std::size_t capacity, long double x,
+                                                     int w, int d) {
     const bool negative = x < 0;
+    const FixedDigitsText digits = LayOutFixedDigits(std::fabs(x), d);
     const std::size_t length = digits.size() + (negative ? 1 : 0);
     const std::size_t blanks =
         (static_cast<int>(length) < w) ? static_cast<std::size_t>(w) - length : 0;
@@ -72,6 +73,12 @@ std::size_t FormatFixedTo(char* out, std::size_t capacity, long double x, int w,
         digits.WriteTo(out + blanks + (negative ? 1 : 0));
     }
     return blanks + length;
+}
+
+} // namespace
+
+std::size_t FormatFixedTo(char* out, std::size_t capacity, long double x, int w, int d) {
+    return WriteFixed(out, capacity, x, w, d);
 }
 
 std::size_t FormatRealTo(char* out, std::size_t capacity, long double x, int w, int d) {
@@ -91,10 +98,10 @@ std::size_t FormatRealTo(char* out, std::size_t capacity, long double x, int w, 
     if (x >= big)
         return WriteShortScientific(out, capacity, x);
     if (x < 0)
-        return FormatFixedTo(out, capacity, x, w, d);
+        return WriteFixed(out, capacity, x, w, d);
     if (x < small)
         return WriteShortScientific(out, capacity, x);
-    return FormatFixedTo(out, capacity, x, w, d);
+    return WriteFixed(out, capacity, x, w, d);
 }
 
 std::size_t FormatConcentrationTo(char* out, std::size_t capacity, long double x) {
@@ -122,7 +129,7 @@ std::size_t FormatConcentrationTo(char* out, std::size_t capacity, long double x
             scale = p.scale;
             break;
         }
-    const std::size_t number = FormatFixedTo(out, capacity, x * scale, 8, 3);
+    const std::size_t number = WriteFixed(out, capacity, x * scale, 8, 3);
     const std::size_t length = number + 3;
     if (length <= capacity) {
         out[number] = ' ';

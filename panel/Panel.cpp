@@ -10,6 +10,14 @@ namespace molvex {
 
 namespace {
 
+// 0, or a value that the field shows in fixed notation well above its smallest (0.001 in
+// the field's unit) and below 10^6: a plain number not below 0 of at most 11 characters,
+// which every field reads back. Only other values need their texts formatted and read.
+bool ShownAsPlainNumber(Field f, long double value) {
+    const long double shown = InfoOf(f).kind == FieldKind::Concentration ? value * 1000 : value;
+    return shown == 0 || (shown >= 0.0011L && shown < 1000000);
+}
+
 // A value of the defaults table; kKeep leaves the entry unchanged.
 constexpr long double kKeep = -1;
 
@@ -130,8 +138,11 @@ void RadioGroup1Click(Panel& panel, Mode mode, bool hasResults) {
 
 std::optional<Field> FieldBeyondItsText(const PanelValues& values) {
     for (Field f : kRefreshOrder) {
+        const long double value = values[static_cast<int>(f)];
+        if (ShownAsPlainNumber(f, value))
+            continue;
         long double ignored = 0;
-        if (ReadFieldText(f, FieldText(f, values[static_cast<int>(f)]), ignored))
+        if (ReadFieldText(f, FieldText(f, value), ignored))
             return f;
     }
     return std::nullopt;

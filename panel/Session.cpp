@@ -55,10 +55,12 @@ CalculateOutcome Calculate(Session& s) {
     if (!solution.succeeded())
         return Faulted(solution.solve);
 
+    // The report goes straight onto the display, cut off again on a fault.
+    const std::size_t shown = s.display.text.size();
     ClearFloatingPointFaults();
-    DisplayText report;
-    const bool whole = WriteReport(report, solution.record, ConstantsLine(s));
+    const bool whole = WriteReport(s.display, solution.record, ConstantsLine(s));
     if (FloatingPointFaultRaised()) {
+        s.display.text.resize(shown);
         SolveResult fault = TakeFloatingPointFault("the report");
         fault.passes = outcome.solve.passes;
         return Faulted(fault);
@@ -68,6 +70,7 @@ CalculateOutcome Calculate(Session& s) {
     PanelValues values = s.panel.values;
     StoreResultsToPanel(solution.record, values);
     if (const std::optional<Field> f = FieldBeyondItsText(values)) {
+        s.display.text.resize(shown);
         SolveResult fault;
         fault.fault = SolveFault::Overflow;
         const bool concentration = InfoOf(*f).kind == FieldKind::Concentration;
@@ -79,14 +82,15 @@ CalculateOutcome Calculate(Session& s) {
         return Faulted(fault);
     }
 
-    if (!whole)
+    if (!whole) {
+        s.display.text.resize(shown);
         return Faulted(BeyondTheReport(solution.record, outcome.solve.passes));
+    }
 
     // Everything or nothing: the commit comes after the last check.
     s.record = solution.record;
     s.table = solution.table;
     s.panel.values = values;
-    s.display.text += report.text;
     return outcome;
 }
 

@@ -132,8 +132,10 @@ Table SeriesCall(const std::string& code, const py::object& values, long long mo
     const unsigned threads = JobsOf(jobs);
     {
         py::gil_scoped_release released;
-        ParallelFor(plan.texts.size(), threads,
-                    [&](std::size_t i) { table.results[i] = RunSeriesPoint(plan, i).result; });
+        std::vector<ConstantsReuse> reuses(threads);
+        ParallelFor(plan.texts.size(), threads, [&](std::size_t i, unsigned worker) {
+            table.results[i] = RunSeriesPoint(plan, i, &reuses[worker]).result;
+        });
     }
     return table;
 }
@@ -194,13 +196,14 @@ Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
     const unsigned threads = JobsOf(jobs);
     {
         py::gil_scoped_release released;
-        ParallelFor(count, threads, [&](std::size_t i) {
+        std::vector<ConstantsReuse> reuses(threads);
+        ParallelFor(count, threads, [&](std::size_t i, unsigned worker) {
             std::vector<std::string> row;
             row.reserve(cells.size());
             for (const auto& column : cells)
                 row.push_back(column.size() == 1 ? column[0] : column[i]);
-            table.results[i] =
-                RunBatchRow(header, starts, defaultMode, static_cast<long>(i + 1), row);
+            table.results[i] = RunBatchRow(header, starts, defaultMode, static_cast<long>(i + 1),
+                                           row, &reuses[worker]);
             const auto given = header.modeColumn && !row[*header.modeColumn].empty() &&
                                        row[*header.modeColumn].size() == 1
                                    ? Mode::FromNumber(row[*header.modeColumn][0] - '0')

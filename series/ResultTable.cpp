@@ -49,8 +49,25 @@ std::string NumberCell(long double value) {
 #endif
 }
 
+namespace {
+
+// A comma, a quote or a line end; one comparison per character, where find_first_of
+// searches the four for each.
+bool NeedsQuotes(const std::string& cell) {
+    for (char c : cell)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::string TableLine(const std::vector<std::string>& cells, TableFormat format) {
     std::string line;
+    std::size_t length = cells.size() + 1;
+    for (const std::string& cell : cells)
+        length += cell.size();
+    line.reserve(length);
     const char separator = format == TableFormat::Csv ? ',' : '\t';
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
@@ -59,7 +76,7 @@ std::string TableLine(const std::vector<std::string>& cells, TableFormat format)
         if (format == TableFormat::Tsv) {
             for (char c : cell)
                 line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-        } else if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        } else if (!NeedsQuotes(cell)) {
             line += cell;
         } else {
             line += '"';
@@ -71,7 +88,8 @@ std::string TableLine(const std::vector<std::string>& cells, TableFormat format)
             line += '"';
         }
     }
-    return line + '\n';
+    line += '\n';
+    return line;
 }
 
 std::vector<std::string> SeriesHeader(std::string_view varyCode,

@@ -28,13 +28,23 @@ SolutionResult Compute(const SolutionRecord& given, const ConstantTable& constan
                        const Convergence& convergence, ConstantsReuse* reuse) {
     const ConstantTable* reusable =
         reuse ? ReusableConstants(*reuse, constants, given.IonicStrength, given.PH) : nullptr;
-    SolutionResult result{given, reusable ? *reusable : constants, {}};
+    // Only the pH changed: the held LogK and metal entries are those this conversion gives,
+    // and they raised no fault when they were made.
+    const ConstantTable* atIonicStrength =
+        reuse && !reusable ? ReusableAtIonicStrength(*reuse, constants, given.IonicStrength)
+                           : nullptr;
+    SolutionResult result{
+        given, reusable ? *reusable : (atIonicStrength ? *atIonicStrength : constants), {}};
     SolutionRecord& record = result.record;
 
     if (!reusable) {
         ClearFloatingPointFaults();
-        CorrectForIonicStrength(result.table, record.IonicStrength);
-        ConvertAtPH(result.table, record.PH);
+        if (atIonicStrength) {
+            ConvertProtonsAtPH(result.table, record.PH);
+        } else {
+            CorrectForIonicStrength(result.table, record.IonicStrength);
+            ConvertAtPH(result.table, record.PH);
+        }
         if (FloatingPointFaultRaised()) {
             result.solve = TakeFloatingPointFault("the conversion of the binding constants at " +
                                                   Conditions(record));

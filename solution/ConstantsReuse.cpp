@@ -29,13 +29,21 @@ bool SameBytes(const ConstantTable& a, const ConstantTable& b) {
 
 } // namespace
 
-const ConstantTable* ReusableConstants(const ConstantsReuse& reuse, const ConstantTable& table,
-                                       long double ionicStrength, long double pH) {
-    if (!reuse.held || !SameBits(reuse.ionicStrength, ionicStrength) || !SameBits(reuse.pH, pH))
+const ConstantTable* ReusableAtIonicStrength(const ConstantsReuse& reuse,
+                                             const ConstantTable& table,
+                                             long double ionicStrength) {
+    if (!reuse.held || !SameBits(reuse.ionicStrength, ionicStrength))
         return nullptr;
     if (SameBytes(table, reuse.converted) || SameBytes(table, reuse.given))
         return &reuse.converted;
     return nullptr;
+}
+
+const ConstantTable* ReusableConstants(const ConstantsReuse& reuse, const ConstantTable& table,
+                                       long double ionicStrength, long double pH) {
+    if (!reuse.held || !SameBits(reuse.pH, pH))
+        return nullptr;
+    return ReusableAtIonicStrength(reuse, table, ionicStrength);
 }
 
 void HoldConstants(ConstantsReuse& reuse, const ConstantTable& given, long double ionicStrength,

@@ -23,6 +23,12 @@ struct ConstantsReuse {
 const ConstantTable* ReusableConstants(const ConstantsReuse& reuse, const ConstantTable& table,
                                        long double ionicStrength, long double pH);
 
+// The held conversion when the ionic strength is bit for bit the one it was made at and
+// the table as for ReusableConstants, whatever the pH: its LogK and metal entries are those
+// of a conversion at any pH; nullptr otherwise.
+const ConstantTable* ReusableAtIonicStrength(const ConstantsReuse& reuse,
+                                             const ConstantTable& table, long double ionicStrength);
+
 // Keeps a conversion that completed without a fault.
 void HoldConstants(ConstantsReuse& reuse, const ConstantTable& given, long double ionicStrength,
                    long double pH, const ConstantTable& converted);

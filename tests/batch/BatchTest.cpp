@@ -1,5 +1,6 @@
 // Batch rows: CSV as spreadsheets write it, the header, rows equal to single runs, bad
-// rows named by row and column, and the parallel runner taking every row once.
+// rows named by row and column, rows through one held conversion equal to fresh ones, and
+// the parallel runner taking every row once, on numbered threads.
 
 #include "batch/BatchRow.h"
 #include "batch/Csv.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace molvex {
 namespace {
@@ -122,6 +124,33 @@ TEST_F(Rows, MalformedRowsNameTheRowTheColumnAndTheProblem) {
     }
 }
 
+TEST(RowsWithReuse, EqualFreshRowsToTheBit) {
+    const BatchStarts starts = MakeBatchStarts();
+    BatchHeader header;
+    ASSERT_FALSE(ParseBatchHeader({"mode", "IO", "PH", "TC", "PC"}, header));
+    // Repeats of I and pH, a change of each, a rejected and a faulted row between, and
+    // another mode at the same I and pH.
+    const Cells rows[] = {
+        {"1", "", "", "1", ""},       {"1", "", "", "2", ""},    {"1", "", "7.5", "2", ""},
+        {"1", "", "7.5", "3", ""},    {"1", "x", "", "2", ""},   {"1", "150", "", "2", ""},
+        {"1", "1e4000", "", "1", ""}, {"3", "", "7.5", "", "6"}, {"1", "", "", "4", ""},
+    };
+    ConstantsReuse reuse;
+    long number = 0;
+    for (const Cells& cells : rows) {
+        ++number;
+        const CalculationResult fresh = RunBatchRow(header, starts, 1, number, cells);
+        const CalculationResult reused = RunBatchRow(header, starts, 1, number, cells, &reuse);
+        EXPECT_EQ(reused.status, fresh.status) << number;
+        EXPECT_EQ(reused.message, fresh.message) << number;
+        EXPECT_EQ(reused.passes, fresh.passes) << number;
+        EXPECT_EQ(reused.report, fresh.report) << number;
+        test::ExpectSameRecord(reused.record, fresh.record);
+    }
+    // The last row's conversion is held for the next.
+    EXPECT_TRUE(reuse.held);
+}
+
 TEST(Parallel, TakesEveryIndexOnceWhateverTheThreads) {
     for (unsigned jobs : {1u, 3u, 16u}) {
         std::vector<std::atomic<int>> seen(1000);
@@ -130,6 +159,27 @@ TEST(Parallel, TakesEveryIndexOnceWhateverTheThreads) {
             ASSERT_EQ(s.load(), 1) << jobs << " jobs";
     }
     ParallelFor(0, 4, [](std::size_t) { FAIL(); });
+}
+
+TEST(Parallel, NumbersEachThreadBelowTheJobs) {
+    for (unsigned jobs : {1u, 3u, 16u}) {
+        std::vector<std::atomic<int>> seen(1000);
+        std::vector<std::thread::id> owner(jobs);
+        std::vector<std::atomic<bool>> taken(jobs);
+        std::atomic<bool> shared{false};
+        ParallelFor(seen.size(), jobs, [&](std::size_t i, unsigned worker) {
+            ASSERT_LT(worker, jobs);
+            ++seen[i];
+            // A worker number belongs to one thread: state kept per number is not shared.
+            if (!taken[worker].exchange(true))
+                owner[worker] = std::this_thread::get_id();
+            else if (owner[worker] != std::this_thread::get_id())
+                shared = true;
+        });
+        for (const auto& s : seen)
+            ASSERT_EQ(s.load(), 1) << jobs << " jobs";
+        EXPECT_FALSE(shared) << jobs << " jobs";
+    }
 }
 
 } // namespace

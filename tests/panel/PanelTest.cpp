@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace molvex {
 namespace {
@@ -163,6 +165,38 @@ TEST_F(PanelTest, AValueBeyondItsFieldsTextIsFound) {
         else
             EXPECT_EQ(beyond, r.field) << r.value;
     }
+}
+
+// Values that skip the text check must be exactly those whose texts read back: each
+// field against its own text, around every bound where notation or sign changes.
+TEST_F(PanelTest, AValueIsFoundBeyondItsTextExactlyWhenItsTextIsRejected) {
+    constexpr long double kMax = std::numeric_limits<long double>::max();
+    std::vector<long double> probes = {0.0L,
+                                       -0.0L,
+                                       kMax,
+                                       -kMax,
+                                       kMax / 1000,
+                                       std::numeric_limits<long double>::infinity(),
+                                       std::numeric_limits<long double>::quiet_NaN(),
+                                       std::numeric_limits<long double>::denorm_min(),
+                                       -4932,
+                                       -1e300L};
+    for (long double bound : {0.001L, 0.0011L, 1e6L, 1e-6L, 1.1e-6L, 1e3L, 1e250L}) {
+        for (long double b : {bound, std::nextafter(bound, 0.0L), std::nextafter(bound, kMax)}) {
+            probes.push_back(b);
+            probes.push_back(-b);
+        }
+    }
+    for (int e = -4940; e <= 4932; e += 7)
+        probes.push_back(1.2345678L * std::pow(10.0L, static_cast<long double>(e)));
+    for (Field f : kRefreshOrder)
+        for (long double v : probes) {
+            PanelValues values = s.panel.values;
+            values[static_cast<std::size_t>(f)] = v;
+            long double ignored = 0;
+            const bool rejected = ReadFieldText(f, FieldText(f, v), ignored).has_value();
+            EXPECT_EQ(FieldBeyondItsText(values) == f, rejected) << InfoOf(f).code << " " << v;
+        }
 }
 
 } // namespace

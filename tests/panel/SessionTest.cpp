@@ -209,6 +209,8 @@ TEST_F(SessionTest, AResultNoFieldCanShowIsAFaultThatChangesNothing) {
         {Field::TP, "0.10"},  {Field::MT, "1e4930"}, {Field::CT, "7e42"}};
     for (const auto& [field, text] : typed)
         SetFieldText(s.panel, field, text);
+    // The refused report must leave what the display held before, to the character.
+    AddToDisplay(s.display, "an earlier report");
     const Session before = s;
     const CalculateOutcome outcome = Calculate(s);
     ASSERT_EQ(outcome.status, CalculateStatus::Faulted);

@@ -137,9 +137,12 @@ TEST(Columns, LogarithmicColumnsAndTheirNames) {
 }
 
 TEST(ResultTable, CellsAreQuotedForCsvAndBlankedForTsv) {
-    const std::vector<std::string> cells = {"a,b", "say \"x\"", "tab\there", "plain"};
-    EXPECT_EQ(TableLine(cells, TableFormat::Csv), "\"a,b\",\"say \"\"x\"\"\",tab\there,plain\n");
-    EXPECT_EQ(TableLine(cells, TableFormat::Tsv), "a,b\tsay \"x\"\ttab here\tplain\n");
+    const std::vector<std::string> cells = {"a,b",        "say \"x\"", "tab\there", "plain",
+                                            "two\nlines", "cr\r",      ""};
+    EXPECT_EQ(TableLine(cells, TableFormat::Csv),
+              "\"a,b\",\"say \"\"x\"\"\",tab\there,plain,\"two\nlines\",\"cr\r\",\n");
+    EXPECT_EQ(TableLine(cells, TableFormat::Tsv),
+              "a,b\tsay \"x\"\ttab here\tplain\ttwo lines\tcr \t\n");
     // Numbers read back to the same double.
     for (long double v : {0.1L, 1.0L / 3, 2e-4L, 6.02214076e23L})
         EXPECT_EQ(std::stod(NumberCell(v)), static_cast<double>(v));

@@ -54,8 +54,9 @@ struct Step {
 };
 
 // Repeats, changes of the last bit of the pH, -0 against +0, an edited reference constant
-// at the same conditions, the converted table given back as a session gives it, and a
-// conversion that overflows.
+// at the same conditions and at another pH, the converted table given back as a session
+// gives it, changes of the pH alone (the metal entries kept), and conversions that
+// overflow.
 const Step kSteps[] = {
     {"first", 0.1L, 7.0L, Step::Reference},
     {"repeated", 0.1L, 7.0L, Step::Reference},
@@ -64,6 +65,10 @@ const Step kSteps[] = {
     {"reference again", 0.1L, 7.0L, Step::Reference},
     {"pH one unit in the last place up", 0.1L, std::nextafter(7.0L, 8.0L), Step::Reference},
     {"result given back at another pH", 0.1L, 7.5L, Step::LastResult},
+    {"edited constant at another pH", 0.1L, 6.5L, Step::Edited},
+    {"reference at another pH", 0.1L, 6.0L, Step::Reference},
+    {"overflow of the protons alone", 0.1L, -5000.0L, Step::LastResult},
+    {"another pH after that fault", 0.1L, 8.5L, Step::LastResult},
     {"ionic strength +0", 0.0L, 7.0L, Step::Reference},
     {"ionic strength -0", -0.0L, 7.0L, Step::Reference},
     {"overflowing conversion", 0.1L, -5000.0L, Step::Reference},
@@ -103,6 +108,22 @@ TEST(ConstantsReuse, ConvertingAConvertedTableAgainChangesNoBit) {
             ConvertAtPH(twice, pH);
             EXPECT_EQ(std::memcmp(&once, &twice, sizeof once), 0) << ionicStrength << " " << pH;
         }
+}
+
+// What a change of the pH alone rests on: the protons of a table converted at another pH,
+// converted at this one, give every byte of a whole conversion at this pH.
+TEST(ConstantsReuse, ConvertingOnlyTheProtonsGivesAWholeConversion) {
+    for (const long double ionicStrength : {0.0L, 0.1L, 0.5L})
+        for (const long double from : {5.0L, 7.0L})
+            for (const long double to : {std::nextafter(from, 99.0L), 6.25L, 9.0L}) {
+                ConstantTable whole;
+                LoadConstantsAt(whole, ionicStrength, to);
+                ConstantTable protons;
+                LoadConstantsAt(protons, ionicStrength, from);
+                ConvertProtonsAtPH(protons, to);
+                EXPECT_EQ(std::memcmp(&whole, &protons, sizeof whole), 0)
+                    << ionicStrength << " " << from << " to " << to;
+            }
 }
 
 } // namespace
