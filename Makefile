@@ -44,9 +44,11 @@ package: build
 bench: build
 	@scripts/bench $(BUILD)
 
-# The build a packager or a user makes (Release, -O3), every test run on it, in build-release.
+# The build a packager or a user makes (Release, -O3, without the benchmarks, which make bench
+# builds), every test run on it, in build-release.
 test-release: bootstrap
-	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOLVEX_WERROR=ON >/dev/null
+	@cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOLVEX_WERROR=ON \
+	  -DMOLVEX_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@cd build-release && ctest --output-on-failure -j $(JOBS)
 
