@@ -88,6 +88,16 @@ ConstantSet SetOfTable(const ConstantTable& table, const ConstantSet& provenance
     return set;
 }
 
+bool SameReferenceLayer(const ConstantTable& a, const ConstantTable& b) {
+    for (int i = 0; i < kLigands; ++i)
+        for (int j = 0; j < kCations; ++j)
+            for (int k = 0; k < kSteps; ++k)
+                if (a.Present[i][j][k] != b.Present[i][j][k] ||
+                    a.RefLogK[i][j][k] != b.RefLogK[i][j][k])
+                    return false;
+    return true;
+}
+
 bool HoldsBuiltInConstants(const ConstantTable& table) {
     // Asked on every Calculate: the defaults are loaded once.
     static const ConstantTable builtIn = [] {
@@ -95,13 +105,8 @@ bool HoldsBuiltInConstants(const ConstantTable& table) {
         LoadDefaultConstants(t);
         return t;
     }();
-    for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j)
-            for (int k = 0; k < kSteps; ++k)
-                if (table.Present[i][j][k] != builtIn.Present[i][j][k] ||
-                    table.RefLogK[i][j][k] != builtIn.RefLogK[i][j][k])
-                    return false;
-    return table.reference.ionicStrength == builtIn.reference.ionicStrength &&
+    return SameReferenceLayer(table, builtIn) &&
+           table.reference.ionicStrength == builtIn.reference.ionicStrength &&
            table.reference.activityCoefficient == builtIn.reference.activityCoefficient;
 }
 

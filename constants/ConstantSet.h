@@ -52,6 +52,9 @@ void ApplyConstantSet(const ConstantSet& set, ConstantTable& table);
 // reference ionic strength, with the name, sources and temperature of `provenance`.
 ConstantSet SetOfTable(const ConstantTable& table, const ConstantSet& provenance);
 
+// True when the two tables hold the same reference log K and presence in every entry.
+bool SameReferenceLayer(const ConstantTable& a, const ConstantTable& b);
+
 // True when the reference layer and the presence of `table` are those of the built-in set,
 // bit for bit: a report then needs no line naming its constants.
 bool HoldsBuiltInConstants(const ConstantTable& table);

@@ -1,6 +1,7 @@
 // Constant sets: the built-in set and its file round trip, sets at another reference ionic
 // strength, the messages of bad files, van 't Hoff and the Monte Carlo bands.
 
+#include "constants/ConstantSet.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
 #include "constants/Uncertainty.h"
@@ -16,16 +17,6 @@
 
 namespace molvex {
 namespace {
-
-bool SameReferenceLayer(const ConstantTable& a, const ConstantTable& b) {
-    for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j)
-            for (int k = 0; k < kSteps; ++k)
-                if (a.Present[i][j][k] != b.Present[i][j][k] ||
-                    a.RefLogK[i][j][k] != b.RefLogK[i][j][k])
-                    return false;
-    return true;
-}
 
 ConstantTable Applied(const ConstantSet& set) {
     ConstantTable t;

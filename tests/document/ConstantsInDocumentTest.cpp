@@ -3,6 +3,8 @@
 
 #include "document/SolutionDocument.h"
 
+#include "constants/ConstantSet.h"
+
 #include "panel/EditConstants.h"
 #include "panel/Session.h"
 
@@ -10,16 +12,6 @@
 
 namespace molvex {
 namespace {
-
-bool SameReferenceLayer(const ConstantTable& a, const ConstantTable& b) {
-    for (int i = 0; i < kLigands; ++i)
-        for (int j = 0; j < kCations; ++j)
-            for (int k = 0; k < kSteps; ++k)
-                if (a.Present[i][j][k] != b.Present[i][j][k] ||
-                    a.RefLogK[i][j][k] != b.RefLogK[i][j][k])
-                    return false;
-    return true;
-}
 
 TEST(ConstantsInDocument, EditedConstantsComeBackBitForBit) {
     Session edited;
