@@ -1,5 +1,7 @@
 #include "recipe/MixingLadder.h"
 
+#include "recipe/PlainNumber.h"
+
 #include "format/Format.h"
 #include "recipe/IonicStrengthCount.h"
 #include "solution/ComputeSolution.h"
@@ -17,16 +19,6 @@ constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 // the search for it started.
 constexpr long double kSearchTolerance = 1e-5L;
 constexpr int kMaxEvaluations = 200;
-
-std::string Plain(long double x, int decimals) {
-    if (x == 0)
-        return "0";
-    if (std::isinf(x))
-        return "infinity";
-    std::string text = FormatReal(x, 0, decimals);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
 
 // The mixture's mode-1 calculation.
 struct Mixer {

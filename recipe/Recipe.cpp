@@ -1,5 +1,7 @@
 #include "recipe/Recipe.h"
 
+#include "recipe/PlainNumber.h"
+
 #include "format/Format.h"
 #include "recipe/IonicStrengthCount.h"
 
@@ -14,14 +16,6 @@ namespace {
 // Volumes are fractions of the final volume while solving; a relative residual below this
 // counts as an exact fit (the totals come from 80-bit arithmetic).
 constexpr long double kFitTolerance = 1e-12L;
-
-std::string Plain(long double x, int decimals) {
-    if (x == 0)
-        return "0";
-    std::string text = FormatReal(x, 0, decimals);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
 
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";
@@ -404,6 +398,16 @@ RecipeOutcome MakeRecipe(const SolutionRecord& record, const StockLibrary& libra
             {library.stocks[*io.salt].name,
              library.stocks[*io.salt].name + ": " + Plain(io.saltUl, 3) + below});
     return {std::move(recipe), std::nullopt};
+}
+
+long double StockVolumeUl(const Recipe& recipe, std::size_t stock) {
+    long double v = 0;
+    for (const RecipeItem& item : recipe.items)
+        if (item.stock == stock)
+            v = item.volumeUl;
+    if (recipe.ionicStrength.salt == stock)
+        v = recipe.ionicStrength.saltUl;
+    return v;
 }
 
 } // namespace molvex

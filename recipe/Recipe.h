@@ -45,6 +45,10 @@ struct Recipe {
     std::vector<RecipeWarning> warnings;
 };
 
+// The µL of stock `stock` that `recipe` adds, the ionic-strength salt's included; 0 when
+// it adds none.
+long double StockVolumeUl(const Recipe& recipe, std::size_t stock);
+
 // Why no recipe exists: the component (or "ionic strength", "volume") and the stock that
 // the problem concerns, and a sentence that says both.
 struct RecipeRefusal {

@@ -1,5 +1,7 @@
 #include "recipe/RecipeSheet.h"
 
+#include "recipe/PlainNumber.h"
+
 #include "format/Format.h"
 #include "panel/ModeCaptions.h"
 #include "recipe/RecipeText.h"
@@ -11,14 +13,6 @@ namespace molvex {
 namespace {
 
 constexpr std::size_t kColumnWidth = 11;
-
-std::string Plain(long double x, int decimals) {
-    if (x == 0)
-        return "0";
-    std::string text = FormatReal(x, 0, decimals);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
 
 std::string Concentration(long double molar) {
     std::string text = FormatConcentration(molar);
@@ -113,12 +107,7 @@ std::vector<LadderRow> SeriesRecipeRows(const std::vector<Recipe>& recipes,
         LadderRow row{library.stocks[s].name, true, {}};
         bool used = false;
         for (const Recipe& r : recipes) {
-            long double v = 0;
-            for (const RecipeItem& item : r.items)
-                if (item.stock == s)
-                    v = item.volumeUl;
-            if (r.ionicStrength.salt == s)
-                v = r.ionicStrength.saltUl;
+            const long double v = StockVolumeUl(r, s);
             used = used || v > 0;
             row.cells.push_back(Plain(v, 3));
         }

@@ -1,5 +1,7 @@
 #include "recipe/RecipeText.h"
 
+#include "recipe/PlainNumber.h"
+
 #include "format/Format.h"
 
 #include <algorithm>
@@ -10,16 +12,6 @@ namespace molvex {
 namespace {
 
 constexpr int kNumberWidth = 13;
-
-std::string Plain(long double x, int decimals) {
-    if (x == 0)
-        return "0";
-    if (std::isinf(x))
-        return "infinity";
-    std::string text = FormatReal(x, 0, decimals);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
 
 // FormatReal right-aligned in `width` columns: its short exponent form ("9.9E-5") comes
 // without the blanks that align the fixed form.
@@ -108,12 +100,7 @@ std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
         bool used = false;
         std::string row = box + Padded(library.stocks[s].name, width);
         for (const Recipe& r : recipes) {
-            long double v = 0;
-            for (const RecipeItem& item : r.items)
-                if (item.stock == s)
-                    v = item.volumeUl;
-            if (r.ionicStrength.salt == s)
-                v = r.ionicStrength.saltUl;
+            const long double v = StockVolumeUl(r, s);
             used = used || v > 0;
             row += Cell(v, kNumberWidth, 3);
         }
