@@ -119,28 +119,10 @@ bool TForm2::PrintTo(QPrinter& printer) {
     }
     SetPrinterFont(channel, Memo1->font());
 
-    // Every page is known before the first is printed, for its "page n of m".
-    QStringList wrapped;
-    for (const std::string& line : lines)
-        wrapped << WrapLine(ExpandTabs(QString::fromStdString(line)), CharactersPerLine(channel));
-    const int perPage = LinesPerPage(channel);
-    const int pages = static_cast<int>((wrapped.size() + perPage - 1) / perPage);
-    PageHeader header;
-    header.left = QStringLiteral("MOLVEX %1").arg(QString::fromLatin1(ProgramVersion()));
-    header.centre = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    for (int page = 0; page < pages; ++page) {
-        header.right = QStringLiteral("page %1 of %2").arg(page + 1).arg(pages);
-        if (!StartPrinterPage(channel, header)) {
-            ClosePrinterChannel(channel);
-            notify_(this, QStringLiteral("Printing stopped: the printer did not take page %1.")
-                              .arg(page + 1));
-            return false;
-        }
-        for (int i = page * perPage; i < std::min<int>((page + 1) * perPage, wrapped.size()); ++i)
-            WritePrinterLine(channel, wrapped[i]);
-    }
-    if (!ClosePrinterChannel(channel)) {
-        notify_(this, QStringLiteral("The print job could not be finished."));
+    const QString failure = PrintPagedLines(
+        channel, lines, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    if (!failure.isEmpty()) {
+        notify_(this, failure);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "ui/PrinterChannel.h"
 
+#include "ui/Version.h"
+
 #include <QFontMetrics>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -115,6 +117,32 @@ QStringList WrapLine(const QString& line, int width) {
     }
     pieces << rest;
     return pieces;
+}
+
+QString PrintPagedLines(PrinterChannel& channel, const std::vector<std::string>& lines,
+                        const QString& date) {
+    // Every page is known before the first is printed, for its "page n of m".
+    QStringList wrapped;
+    for (const std::string& line : lines)
+        wrapped << WrapLine(ExpandTabs(QString::fromStdString(line)), CharactersPerLine(channel));
+    const int perPage = LinesPerPage(channel);
+    const int pages = static_cast<int>((wrapped.size() + perPage - 1) / perPage);
+    PageHeader header;
+    header.left = QStringLiteral("MOLVEX %1").arg(QString::fromLatin1(ProgramVersion()));
+    header.centre = date;
+    for (int page = 0; page < pages; ++page) {
+        header.right = QStringLiteral("page %1 of %2").arg(page + 1).arg(pages);
+        if (!StartPrinterPage(channel, header)) {
+            ClosePrinterChannel(channel);
+            return QStringLiteral("Printing stopped: the printer did not take page %1.")
+                .arg(page + 1);
+        }
+        for (int i = page * perPage; i < std::min<int>((page + 1) * perPage, wrapped.size()); ++i)
+            WritePrinterLine(channel, wrapped[i]);
+    }
+    if (!ClosePrinterChannel(channel))
+        return QStringLiteral("The print job could not be finished.");
+    return {};
 }
 
 } // namespace molvex

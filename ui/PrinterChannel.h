@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class QPrinter;
 
 namespace molvex {
@@ -52,6 +55,12 @@ void WritePrinterLine(PrinterChannel& channel, const QString& line);
 
 // Ends the print job; false when the printer reports a failure.
 bool ClosePrinterChannel(PrinterChannel& channel);
+
+// Prints `lines` (tabs expanded, long lines wrapped) on as many pages as they need, each
+// under the header "MOLVEX <version> | date | page n of m", and closes the job. Gives the
+// message that says why printing failed, or an empty text when it succeeded.
+QString PrintPagedLines(PrinterChannel& channel, const std::vector<std::string>& lines,
+                        const QString& date);
 
 // Tabs replaced by blanks up to the next multiple of eight characters.
 QString ExpandTabs(const QString& line);

@@ -619,28 +619,9 @@ bool RecipeWindow::PrintLines(QPrinter& printer, const QString& title,
     font.setPointSize(9);
     SetPrinterFont(channel, font);
 
-    // Every page is known before the first is printed, for its "page n of m".
-    QStringList wrapped;
-    for (const std::string& line : lines)
-        wrapped << WrapLine(ExpandTabs(Q(line)), CharactersPerLine(channel));
-    const int perPage = LinesPerPage(channel);
-    const int pages = static_cast<int>((wrapped.size() + perPage - 1) / perPage);
-    PageHeader header;
-    header.left = QStringLiteral("MOLVEX %1").arg(QString::fromLatin1(ProgramVersion()));
-    header.centre = SheetDate();
-    for (int page = 0; page < pages; ++page) {
-        header.right = QStringLiteral("page %1 of %2").arg(page + 1).arg(pages);
-        if (!StartPrinterPage(channel, header)) {
-            ClosePrinterChannel(channel);
-            notify_(this, QStringLiteral("Printing stopped: the printer did not take page %1.")
-                              .arg(page + 1));
-            return false;
-        }
-        for (int k = page * perPage; k < std::min<int>((page + 1) * perPage, wrapped.size()); ++k)
-            WritePrinterLine(channel, wrapped[k]);
-    }
-    if (!ClosePrinterChannel(channel)) {
-        notify_(this, QStringLiteral("The print job could not be finished."));
+    const QString failure = PrintPagedLines(channel, lines, SheetDate());
+    if (!failure.isEmpty()) {
+        notify_(this, failure);
         return false;
     }
     return true;
