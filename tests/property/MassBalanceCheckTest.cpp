@@ -23,19 +23,6 @@ constexpr test::InputRanges kWorkingRange = {
     .highestP = 10,
 };
 
-std::string Texts(const Session& s) {
-    std::string texts = "mode " + std::to_string(s.panel.mode);
-    for (Field f : kReadOrder)
-        if (IsEditable(s.panel[f])) {
-            texts += ' ';
-            texts += InfoOf(f).code;
-            texts += "=\"";
-            texts += s.panel[f].text;
-            texts += '"';
-        }
-    return texts;
-}
-
 class MassBalanceCheck : public ::testing::TestWithParam<int> {};
 
 TEST_P(MassBalanceCheck, NoInputOfTheWorkingRangeTripsIt) {
@@ -46,7 +33,7 @@ TEST_P(MassBalanceCheck, NoInputOfTheWorkingRangeTripsIt) {
         Session s = random.Next(mode);
         const CalculateOutcome outcome = Calculate(s);
         ASSERT_NE(outcome.solve.fault, SolveFault::MassBalance)
-            << Texts(s) << ": " << outcome.solve.message;
+            << test::Texts(s) << ": " << outcome.solve.message;
         completed += outcome.status == CalculateStatus::Completed;
     }
     // Only a zero given divisor stops a calculation here.

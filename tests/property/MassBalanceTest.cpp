@@ -21,20 +21,6 @@ namespace {
 
 constexpr int kCasesPerMode = 3000;
 
-// The texts that made a case, to reproduce a failure.
-std::string Texts(const Session& s) {
-    std::string texts = "mode " + std::to_string(s.panel.mode);
-    for (Field f : kReadOrder)
-        if (IsEditable(s.panel[f])) {
-            texts += ' ';
-            texts += InfoOf(f).code;
-            texts += "=\"";
-            texts += s.panel[f].text;
-            texts += '"';
-        }
-    return texts;
-}
-
 // What may stop a valid input: the given value that the mode divides by is 0.
 bool GivenDivisorIsZero(const SolutionRecord& read, Mode mode) {
     switch (mode) {
@@ -60,7 +46,7 @@ TEST_P(MassBalance, HoldsForEveryCompletedCalculation) {
     for (int i = 0; i < kCasesPerMode; ++i) {
         Session s = random.Next(mode);
         const CalculateOutcome outcome = Calculate(s);
-        SCOPED_TRACE(Texts(s));
+        SCOPED_TRACE(test::Texts(s));
         if (outcome.status != CalculateStatus::Completed) {
             // The record is not committed: read the texts again to see what was given.
             SolutionRecord read = s.record;

@@ -104,4 +104,18 @@ class RandomSolutions {
     TextForms forms_;
 };
 
+// The texts that made a case, to reproduce a failure.
+inline std::string Texts(const Session& s) {
+    std::string texts = "mode " + std::to_string(s.panel.mode);
+    for (Field f : kReadOrder)
+        if (IsEditable(s.panel[f])) {
+            texts += ' ';
+            texts += InfoOf(f).code;
+            texts += "=\"";
+            texts += s.panel[f].text;
+            texts += '"';
+        }
+    return texts;
+}
+
 } // namespace molvex::test
