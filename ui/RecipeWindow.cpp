@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace molvex {
 
 namespace {
@@ -301,7 +303,7 @@ bool RecipeWindow::ReadStocksTable() {
 bool RecipeWindow::ReadVolume(long double& volumeMl) {
     bool ok = false;
     const double volume = VolumeEdit->text().trimmed().toDouble(&ok);
-    if (!ok || !(volume > 0)) {
+    if (!ok || !(volume > 0) || !std::isfinite(volume)) {
         ShowMessage(
             QStringLiteral("Final volume \"%1\": give ml, greater than 0").arg(VolumeEdit->text()),
             true);
@@ -334,7 +336,7 @@ void RecipeWindow::MakeRecipeClick() {
         return;
     bool ok = false;
     const double pipette = PipetteEdit->text().trimmed().toDouble(&ok);
-    if (!ok || pipette < 0) {
+    if (!ok || pipette < 0 || !std::isfinite(pipette)) {
         ShowMessage(
             QStringLiteral("Warn below \"%1\": give uL, 0 or more").arg(PipetteEdit->text()), true);
         return;
@@ -543,7 +545,7 @@ void RecipeWindow::DefaultStocksClick() {
 void RecipeWindow::AddStockClick() {
     const int row = StocksTable->rowCount();
     StocksTable->insertRow(row);
-    for (int col = 0; col < 10; ++col) {
+    for (int col = 0; col < StocksTable->columnCount(); ++col) {
         auto* item = new QTableWidgetItem;
         if (col == kSaltColumn) {
             item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);

@@ -125,6 +125,24 @@ TEST_F(RecipeWindowTest, AnEditedStockIsUsedAndABadCellIsRefusedNamingItsRow) {
         QStringLiteral("the stocks table: row %1 purity \"half\" is not a number").arg(egta + 1));
 }
 
+TEST_F(RecipeWindowTest, AnAddedStockHasACellInEveryColumn) {
+    OpenFromMainWindow();
+    R().AddStockClick();
+    const int row = R().StocksTable->rowCount() - 1;
+    for (int col = 0; col < R().StocksTable->columnCount(); ++col)
+        EXPECT_NE(R().StocksTable->item(row, col), nullptr) << "column " << col;
+}
+
+TEST_F(RecipeWindowTest, AnInfiniteVolumeIsRefused) {
+    PressF9();
+    OpenFromMainWindow();
+    R().VolumeEdit->setText(QStringLiteral("inf"));
+    R().MakeRecipeClick();
+    EXPECT_FALSE(R().CurrentRecipe());
+    EXPECT_EQ(R().MessageLabel->text(),
+              QStringLiteral("Final volume \"inf\": give ml, greater than 0"));
+}
+
 TEST_F(RecipeWindowTest, StocksSaveAndLoadBackAndABadFileChangesNothing) {
     const QString saved = folder.filePath(QStringLiteral("lab.json"));
     R().StocksTable->item(0, 0)->setText(QStringLiteral("CaCl2 0.1 M, titrated"));
