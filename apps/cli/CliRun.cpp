@@ -187,11 +187,11 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--ionic-strength computed works on one calculation; --constants, "
                        "--batch, --vary, --recipe and --mix do not take it yet"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
-    // The count of every ion knows the built-in species only.
-    if (WantsComputedIonicStrength(a.ionicOptions) &&
-        (!a.components.add.empty() || !a.components.addFree.empty()))
-        throw BadInput{"--ionic-strength computed counts the built-in species only: give no "
-                       "--add or --add-free with it"};
+    if (auto refusal =
+            ComputedIonicStrengthRefusal(a.ionicOptions,
+                                         !a.components.add.empty() || !a.components.addFree.empty(),
+                                         IonicStrengthOptionNames{}))
+        throw BadInput{*refusal};
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
     if (!a.documents.open.empty() && app.count("--mode") > 0)

@@ -143,13 +143,13 @@ Table TableFromState(const py::tuple& state) {
 
 Table SeriesCall(const std::string& code, const py::object& values, long long mode,
                  const py::object& jobs, const py::object& constants, const py::object& temperature,
-                 const py::kwargs& fields) {
+                 const py::object& activity, const py::kwargs& fields) {
     const Mode m = ModeOf(mode);
     const auto field = FieldFromCode(code);
     if (!field)
         RaiseInput("unknown field code \"" + code + "\" (codes: " + FieldCodeList() + ")",
                    py::str(code));
-    const Solution solution = SolutionOfCall(m, fields, constants, temperature);
+    const Solution solution = SolutionOfCall(m, fields, constants, temperature, activity);
 
     // A text is a range (FROM:TO:STEP or T1,T2,...); anything else, one text per value.
     const bool range = py::isinstance<py::str>(values);
@@ -217,10 +217,10 @@ std::vector<std::string> Cells(const std::string& name, const py::handle& values
 
 Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
                 const py::object& constants, const py::object& temperature,
-                const py::kwargs& columns) {
+                const py::object& activity, const py::kwargs& columns) {
     const Mode defaultMode = ModeOf(mode);
     // Every row is a solution of its own texts under the batch's one set.
-    const ConstantSet set = SetOfCall(constants, temperature);
+    const ConstantSet set = SetOfCall(constants, temperature, activity);
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> cells;
     std::optional<std::size_t> rows;
@@ -280,9 +280,10 @@ Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
 
 // molvex.series() and molvex.batch() document them.
 constexpr const char* kSeriesDoc =
-    "series(field, values, mode, jobs, constants, temperature, **fields): see molvex.series";
+    "series(field, values, mode, jobs, constants, temperature, activity, **fields): see "
+    "molvex.series";
 constexpr const char* kBatchDoc =
-    "batch(data, mode, jobs, constants, temperature, **columns): see molvex.batch";
+    "batch(data, mode, jobs, constants, temperature, activity, **columns): see molvex.batch";
 
 } // namespace
 
@@ -368,10 +369,10 @@ void BindTables(py::module_& m) {
 
     m.def("series", &SeriesCall, py::arg("field"), py::arg("values"), py::arg("mode") = 1,
           py::arg("jobs") = py::none(), py::arg("constants") = py::none(),
-          py::arg("temperature") = py::none(), kSeriesDoc);
+          py::arg("temperature") = py::none(), py::arg("activity") = py::none(), kSeriesDoc);
     m.def("batch", &BatchCall, py::arg("data") = py::none(), py::arg("mode") = 1,
           py::arg("jobs") = py::none(), py::arg("constants") = py::none(),
-          py::arg("temperature") = py::none(), kBatchDoc);
+          py::arg("temperature") = py::none(), py::arg("activity") = py::none(), kBatchDoc);
 }
 
 } // namespace molvex

@@ -197,11 +197,15 @@ def test_help_of_calculate_gives_its_signature_and_the_fields_of_every_mode():
         ("mode", inspect.Parameter.POSITIONAL_OR_KEYWORD, 1),
         ("constants", inspect.Parameter.KEYWORD_ONLY, None),
         ("temperature", inspect.Parameter.KEYWORD_ONLY, None),
+        *[(name, inspect.Parameter.KEYWORD_ONLY, None) for name in (
+            "activity", "add", "add_free", "components_file", "solver", "ionic_strength",
+            "titrant", "buffer", "counter_ions")],
         ("fields", inspect.Parameter.VAR_KEYWORD, inspect.Parameter.empty)]
     doc = inspect.getdoc(molvex.calculate)
     for number, mode in molvex.modes().items():
         line = next(line for line in doc.splitlines() if line.strip().startswith(f"{number}  "))
         inputs = doc.splitlines()[doc.splitlines().index(line) + 1].split()
         assert inputs == [f"{code}={mode.defaults[code]}" for code in mode.inputs]
-    for name in ("series", "batch", "constants", "modes", "load_constants", "open_solution"):
+    for name in ("series", "batch", "constants", "modes", "load_constants", "open_solution",
+                 "list_components"):
         inspect.signature(getattr(molvex, name))
