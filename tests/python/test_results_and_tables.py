@@ -102,7 +102,9 @@ def tables_to_keep():
     # Rows that were rejected and that failed, and values beyond a double's range.
     series = molvex.series("FM", ["1", "1,5", 0, "2283e4312"], mode=2)
     return [molvex.calculate(PH=13, IO=3), molvex.constants(0.15), batch, series,
-            molvex.series("PC", "9:4:0.125", mode=3)]
+            molvex.series("PC", "9:4:0.125", mode=3),
+            molvex.calculate(add={"NTA": 2}, add_free={"Sr": 0.1}, ionic_strength=None),
+            molvex.calculate(ionic_strength="computed", titrant="NaOH")]
 
 
 def visible(thing):
@@ -128,7 +130,8 @@ def test_results_and_tables_pickle_and_copy_to_the_last_bit(keep):
 @pytest.mark.parametrize(
     "kind,state,message",
     [
-        pytest.param(molvex.Result, (3, 1, 0, [], [], (), {}), "of this version", id="newer"),
+        pytest.param(molvex.Result, (4, 1, 0, [], [], (), {}, False, [], None, False, []),
+                     "of this version", id="newer"),
         pytest.param(molvex.Result, (1, 1, 0, [], [], ("0",) * 45), "of this version",
                      id="without chemistry"),
         pytest.param(molvex.Table, (1, "", [], []), "of this version", id="short"),

@@ -1,0 +1,201 @@
+"""Added components, the activity term and the computed ionic strength through the module
+against molvex-cli: the same JSON, the same text after the report, the same refusals in
+the words of the keywords."""
+
+import json
+import os
+import subprocess
+
+import pytest
+
+import molvex
+
+CLI = os.environ["MOLVEX_CLI"]
+
+
+def cli(*args):
+    run = subprocess.run([CLI, *args], capture_output=True, text=True)
+    return run.returncode, run.stdout, run.stderr
+
+
+# A catalog of one's own: a ligand and a metal, and their entries with the built-in ones.
+FIXTURE = """{"format": "molvex-constants", "version": 2, "name": "fixture",
+  "reference_ionic_strength_m": 0.1, "constants": [],
+  "components": [{"name": "Bap", "kind": "ligand", "charge": -4, "source": "fixture"},
+                 {"name": "Xm", "kind": "metal", "charge": 2, "source": "fixture"}],
+  "entries": [{"metal": "H", "ligand": "Bap", "protons": 0, "log_k": 6.36, "source": "t"},
+              {"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6.97, "source": "t"},
+              {"metal": "Xm", "ligand": "EGTA", "protons": 0, "log_k": 8.5, "source": "t"},
+              {"metal": "Xm", "ligand": "Bap", "protons": 0, "log_k": 4, "source": "t"}]}"""
+
+
+@pytest.fixture(scope="module")
+def catalog_file(tmp_path_factory):
+    path = tmp_path_factory.mktemp("catalog") / "fixture.json"
+    path.write_text(FIXTURE)
+    return str(path)
+
+
+# The keywords as calculate() takes them (FILE: the fixture catalog) and molvex-cli's
+# arguments for the same solution.
+CASES = [
+    pytest.param(1, dict(add={"NTA": 2}, TC=0.5), ["--add", "NTA=2", "TC=0.5"],
+                 id="added-ligand"),
+    pytest.param(3, dict(add_free={"Sr": "p4"}, PC=7), ["--add-free", "Sr=p4", "PC=7"],
+                 id="added-metal-free"),
+    pytest.param(1, dict(add={"Sr": 0.1, "Citrate": "1"}),
+                 ["--add", "Sr=0.1", "--add", "Citrate=1"], id="added-metal-and-ligand"),
+    pytest.param(1, dict(solver="newton", TC=1), ["--solver", "newton", "TC=1"],
+                 id="newton-alone"),
+    pytest.param(2, dict(components_file="FILE", add={"Bap": 1}, add_free={"Xm": 0.01}),
+                 ["--components-file", "FILE", "--add", "Bap=1", "--add-free", "Xm=0.01"],
+                 id="own-catalog"),
+    pytest.param(1, dict(activity="davies", IO=0.25), ["--activity", "davies", "IO=0.25"],
+                 id="davies"),
+    pytest.param(1, dict(activity="davies", add={"NTA": 1}),
+                 ["--activity", "davies", "--add", "NTA=1"], id="davies-with-a-ligand"),
+    pytest.param(1, dict(ionic_strength="computed", TC=0.5), ["--ionic-strength", "computed",
+                                                              "TC=0.5"], id="computed-I"),
+    pytest.param(3, dict(ionic_strength="computed", titrant="NaOH", buffer="HEPES=20",
+                         counter_ions="K=4,Cl=150", activity="davies", PC=6.5),
+                 ["--ionic-strength", "computed", "--titrant", "NaOH", "--buffer", "HEPES=20",
+                  "--counter-ions", "K=4,Cl=150", "--activity", "davies", "PC=6.5"],
+                 id="computed-I-every-companion-davies"),
+    pytest.param(1, dict(ionic_strength="typed"), ["--ionic-strength", "typed"],
+                 id="typed-I-as-without"),
+]
+
+
+def with_file(values, path):
+    return ({k: (path if v == "FILE" else v) for k, v in values.items()}
+            if isinstance(values, dict) else [path if a == "FILE" else a for a in values])
+
+
+@pytest.mark.parametrize("mode,keywords,args", CASES)
+def test_the_module_computes_as_the_command_line(mode, keywords, args, catalog_file):
+    keywords, args = with_file(keywords, catalog_file), with_file(args, catalog_file)
+    result = molvex.calculate(mode, **keywords)
+    code, out, err = cli("--mode", str(mode), "--json", *args)
+    assert code == 0, err
+    assert result.to_dict() == json.loads(out)
+    code, out, err = cli("--mode", str(mode), *args)
+    assert str(result) == result.text == out
+    assert err.splitlines() == [f"molvex-cli: warning: {w}" for w in result.warnings]
+    added = len(keywords.get("add", {})) + len(keywords.get("add_free", {}))
+    assert len(result.components) == added
+    assert (result.ionic_strength is None) == (keywords.get("ionic_strength") != "computed")
+    assert result.solver == ("newton" if added or "solver" in keywords else "bracketing")
+
+
+def test_a_zero_total_leaves_the_built_in_solution_as_it_was():
+    plain = molvex.calculate(TC=0.5)
+    zero = molvex.calculate(TC=0.5, add={"NTA": 0})
+    assert zero.components[0]["total_M"] == 0 and zero.components[0]["free_M"] == 0
+    assert zero.FreeCa == pytest.approx(plain.FreeCa, rel=1e-10)
+    assert zero.FreeMg == pytest.approx(plain.FreeMg, rel=1e-10)
+
+
+# The command line's option in its message is the module's keyword in the module's.
+KEYWORD_OF = [("--list-components", "molvex.list_components()"), ("--add-free", "add_free"),
+              ("--add", "add"), ("--ionic-strength", "ionic_strength"),
+              ("--counter-ions", "counter_ions"), ("--titrant", "titrant"),
+              ("--buffer", "buffer"), ("--solver", "solver")]
+
+
+def in_keywords(message):
+    for option, keyword in KEYWORD_OF:
+        message = message.replace(option, keyword)
+    return message
+
+
+REFUSALS = [
+    pytest.param(dict(add={"Nothing": 1}), ["--add", "Nothing=1"], id="unknown-component"),
+    pytest.param(dict(add_free={"NTA": 1}), ["--add-free", "NTA=1"], id="free-ligand"),
+    pytest.param(dict(add={"NTA": "1,5"}), ["--add", "NTA=1,5"], id="not-a-concentration"),
+    pytest.param(dict(add={"Sr": -1}), ["--add", "Sr=-1"], id="negative"),
+    pytest.param(dict(add={"Sr": 1}, add_free={"Sr": 1}), ["--add", "Sr=1", "--add-free",
+                                                            "Sr=1"], id="added-twice"),
+    pytest.param(dict(solver="fast"), ["--solver", "fast"], id="solver"),
+    pytest.param(dict(components_file="missing.json"), ["--components-file", "missing.json"],
+                 id="missing-catalog"),
+    pytest.param(dict(ionic_strength="both"), ["--ionic-strength", "both"], id="typed-or-computed"),
+    pytest.param(dict(titrant="NaOH"), ["--titrant", "NaOH"], id="titrant-without-computed"),
+    pytest.param(dict(ionic_strength="computed", titrant="LiOH"),
+                 ["--ionic-strength", "computed", "--titrant", "LiOH"], id="titrant"),
+    pytest.param(dict(ionic_strength="computed", buffer="HEPES"),
+                 ["--ionic-strength", "computed", "--buffer", "HEPES"], id="buffer"),
+    pytest.param(dict(ionic_strength="computed", counter_ions="K=1,Li=2"),
+                 ["--ionic-strength", "computed", "--counter-ions", "K=1,Li=2"],
+                 id="counter-ions"),
+    pytest.param(dict(ionic_strength="computed", counter_ions="K=x"),
+                 ["--ionic-strength", "computed", "--counter-ions", "K=x"],
+                 id="counter-ion-amount"),
+    pytest.param(dict(ionic_strength="computed", add={"NTA": 1}),
+                 ["--ionic-strength", "computed", "--add", "NTA=1"],
+                 id="computed-with-components"),
+]
+
+
+@pytest.mark.parametrize("keywords,args", REFUSALS)
+def test_a_refusal_is_the_command_line_s_in_the_keywords_words(keywords, args):
+    with pytest.raises(molvex.InputError) as caught:
+        molvex.calculate(**keywords)
+    code, out, err = cli(*args)
+    assert (code, out) == (2, "")
+    assert str(caught.value) == in_keywords(err.removeprefix("molvex-cli: ").rstrip("\n"))
+
+
+@pytest.mark.parametrize(
+    "keywords,message",
+    [
+        pytest.param(dict(activity="debye"), 'activity=\'debye\': give "piecewise"',
+                     id="activity"),
+        pytest.param(dict(add=["NTA"]), "add=\\['NTA'\\]: give a dict", id="add-not-a-dict"),
+        pytest.param(dict(add={"NTA": [1]}), "add NTA=\\[1\\]: give a number", id="amount"),
+        pytest.param(dict(titrant=1), "titrant=1: give", id="titrant-not-a-text"),
+    ],
+)
+def test_a_value_of_the_wrong_kind_is_refused_naming_the_keyword(keywords, message):
+    with pytest.raises(molvex.InputError, match=f"^{message}"):
+        molvex.calculate(**keywords)
+
+
+def test_a_failed_count_is_the_command_line_s_calculation_error():
+    # 140 mM of K+ with 4 mM of Cl- leave a positive charge that only an acid balances.
+    args = ["--mode", "3", "--ionic-strength", "computed", "--titrant", "NaOH",
+            "--counter-ions", "K=140,Cl=4", "PC=6.5"]
+    code, out, err = cli(*args)
+    with pytest.raises(molvex.CalculationError) as caught:
+        molvex.calculate(3, ionic_strength="computed", titrant="NaOH", counter_ions="K=140,Cl=4",
+                         PC=6.5)
+    assert (code, out, err) == (3, "", f"molvex-cli: {caught.value}\n")
+    assert "of an acid (HCl), not NaOH" in err
+
+
+def test_a_saved_computed_ionic_strength_is_computed_when_opened(tmp_path):
+    saved = tmp_path / "bath.molvex"
+    code, _, err = cli("--ionic-strength", "computed", "--titrant", "NaOH", "TC=0.5",
+                       "--save", str(saved))
+    assert code == 0, err
+    result = molvex.open_solution(str(saved)).calculate()
+    code, out, err = cli("--open", str(saved), "--json")
+    assert code == 0, err
+    assert result.to_dict() == json.loads(out)
+    assert result.ionic_strength["titrant"] == "NaOH"
+
+
+def test_the_catalog_lists_as_the_command_line_lists_it(catalog_file):
+    listed = molvex.list_components(catalog_file)
+    code, out, err = cli("--list-components", "--components-file", catalog_file)
+    assert code == 0, err
+    lines = []
+    for c in listed:
+        lines.append(f"{c.name} ({c.kind}, charge {c.charge:+d}) from {c.file}")
+        if c.source:
+            lines.append(f"  {c.source}")
+    assert "\n".join(lines) + "\n" == out
+    assert {"Bap", "Xm", "NTA", "Sr"} <= {c.name for c in listed}
+    sr = next(c for c in listed if c.name == "Sr")
+    assert sr.kind == "metal" and sr.charge == 2 and sr.molar_mass is not None
+    with pytest.raises(molvex.InputError, match="missing.json"):
+        molvex.list_components("missing.json")
