@@ -3,12 +3,17 @@
 
 #include "base/Mode.h"
 #include "checks/CalculateWithWarnings.h"
+#include "checks/ComputedIonicStrength.h"
 #include "checks/PlausibilityWarnings.h"
+#include "constants/ConstantSetFile.h"
+#include "document/IonicStrengthTexts.h"
 #include "document/Solution.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
 #include "format/Quoted.h"
 #include "panel/BindingConstantsView.h"
+#include "panel/ComponentBlocks.h"
+#include "panel/ComponentChoice.h"
 #include "panel/ModeCaptions.h"
 #include "panel/Session.h"
 #include "series/RecordColumns.h"
@@ -16,6 +21,7 @@
 #include "series/Series.h"
 #include "series/SeriesXValue.h"
 #include "version/Version.h"
+#include "web/CatalogTexts.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -57,6 +63,55 @@ val FieldsOf(const Panel& panel) {
     return fields;
 }
 
+// The bundled catalog, read from the texts the page holds as molvex-cli reads the files.
+const ConstantSetOrError& BundledCatalog() {
+    static const ConstantSetOrError catalog = [] {
+        ConstantSetOrError out;
+        for (const CatalogText& t : BundledCatalogTexts())
+            if (!MergeCatalogText(out, std::string(t.name), std::string(t.name), t.text))
+                break;
+        return out;
+    }();
+    return catalog;
+}
+
+// The page's controls as its messages name them.
+const ComponentOptionNames& PageComponentNames() {
+    static const ComponentOptionNames names{"added component", "added free metal", "Solver",
+                                            "the list of Other components"};
+    return names;
+}
+const IonicStrengthOptionNames& PageIonicStrengthNames() {
+    static const IonicStrengthOptionNames names{
+        "Ionic strength", "Titrant", "Buffer", "Counter-ions", "added component",
+        "added free metal"};
+    return names;
+}
+
+std::string Text(const val& object, const char* key) {
+    const val v = object[key];
+    return v.isString() ? v.as<std::string>() : std::string();
+}
+
+// [[NAME, TEXT], ...] of the page's list.
+std::vector<std::pair<std::string, std::string>> Pairs(const val& list) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!list.isArray())
+        return pairs;
+    const auto n = list["length"].as<unsigned>();
+    for (unsigned i = 0; i < n; ++i)
+        pairs.emplace_back(list[i][0].as<std::string>(), list[i][1].as<std::string>());
+    return pairs;
+}
+
+// What the page chooses beyond the fields, as the command line's options give it.
+struct PageChoices {
+    std::vector<std::pair<std::string, std::string>> add, addFree;
+    std::string solver = "bracketing";
+    std::string activity = "piecewise";
+    IonicStrengthTexts ionic;
+};
+
 } // namespace
 
 class WebSession {
@@ -85,20 +140,87 @@ class WebSession {
         return true;
     }
 
+    // The catalog of "Other components": [{name, kind, charge, source, file}], or
+    // {error} when a bundled file cannot be read.
+    val catalog() const {
+        const ConstantSetOrError& read = BundledCatalog();
+        if (!read.ok()) {
+            val result = val::object();
+            result.set("error", read.error->Describe());
+            return result;
+        }
+        val list = val::array();
+        for (const AddedComponent& c : read.set.catalog.components) {
+            val one = val::object();
+            one.set("name", c.name);
+            one.set("kind", std::string(c.kind == ComponentKind::Metal ? "metal" : "ligand"));
+            one.set("charge", c.charge);
+            one.set("source", c.source);
+            one.set("file", c.file);
+            list.call<void>("push", one);
+        }
+        return list;
+    }
+
+    // The choices beyond the fields, read at the next Calculate: {add: [[NAME, TEXT]],
+    // addFree: [[NAME, TEXT]], solver, activity, ionicStrength, titrant, buffer,
+    // counterIons}, each text as molvex-cli's option takes it.
+    void setChoices(const val& c) {
+        choices_.add = Pairs(c["add"]);
+        choices_.addFree = Pairs(c["addFree"]);
+        choices_.solver = Text(c, "solver");
+        choices_.activity = Text(c, "activity");
+        choices_.ionic = {Text(c, "ionicStrength"), Text(c, "titrant"), Text(c, "buffer"),
+                          Text(c, "counterIons")};
+    }
+
     // Calculate: {status, message, field, name, passes, report, warnings}, the report being
-    // the lines this calculation added to the display.
+    // the lines this calculation added to the display, then those molvex-cli prints after
+    // it (the computed ionic strength, the added components' blocks). A choice that cannot
+    // be read is {status: "rejected", message} without a field.
     val calculate() {
+        std::optional<IonCountInputs> ions;
+        if (auto refusal = ApplyChoices(ions)) {
+            val result = val::object();
+            result.set("status", std::string("rejected"));
+            result.set("field", std::string());
+            result.set("message", *refusal);
+            return result;
+        }
         const std::size_t before = session_.display.text.size();
+        std::vector<std::string> after;
+        // The count types the ionic strength it finds into IO; the field keeps what was
+        // typed, so that the next Calculate starts from the same texts.
+        const std::string typedIO = session_.panel[Field::IO].text;
+        if (ions) {
+            auto found = FindComputedIonicStrength(session_, *ions);
+            if (const std::string* message = std::get_if<std::string>(&found)) {
+                val result = val::object();
+                result.set("status", std::string("faulted"));
+                result.set("message", *message);
+                return result;
+            }
+            after.push_back(ComputedIonicStrengthLine(
+                std::get<ComputedIonicStrength>(found).count, ions->titrant));
+        }
         const CalculationOutcome outcome = CalculateWithWarnings(session_);
+        if (ions)
+            SetFieldText(session_.panel, Field::IO, typedIO);
         val result = val::object();
         result.set("passes", outcome.passes);
         switch (outcome.status) {
-        case OutcomeStatus::Ok:
+        case OutcomeStatus::Ok: {
             result.set("status", std::string("completed"));
-            result.set("report",
-                       Lines(DisplayLines(DisplayText{session_.display.text.substr(before)})));
+            for (std::string& line : ComponentBlockLines(session_))
+                after.push_back(std::move(line));
+            lastAfter_ = after;
+            std::vector<std::string> lines =
+                DisplayLines(DisplayText{session_.display.text.substr(before)});
+            lines.insert(lines.end(), after.begin(), after.end());
+            result.set("report", Lines(lines));
             result.set("warnings", Lines(outcome.warnings));
             break;
+        }
         case OutcomeStatus::Rejected: {
             const FieldInfo& info = InfoOf(*FieldFromCode(outcome.field));
             result.set("status", std::string("rejected"));
@@ -125,9 +247,15 @@ class WebSession {
         const std::size_t before = session_.display.text.size();
         if (!Results(session_))
             return val::null();
-        return Lines(DisplayLines(DisplayText{session_.display.text.substr(before)}));
+        std::vector<std::string> lines =
+            DisplayLines(DisplayText{session_.display.text.substr(before)});
+        lines.insert(lines.end(), lastAfter_.begin(), lastAfter_.end());
+        return Lines(lines);
     }
-    void freshen() { Freshen(session_); }
+    void freshen() {
+        Freshen(session_);
+        lastAfter_.clear();
+    }
     val display() const { return Lines(DisplayLines(session_.display)); }
 
     // The binding-constants window: {title, rows: [{caption, texts}]}, or {message} when
@@ -166,6 +294,19 @@ class WebSession {
         const auto field = FieldFromCode(code);
         if (!field) {
             result.set("error", "unknown field code " + Quoted(code));
+            return result;
+        }
+        // The series takes the activity term; added components and a computed ionic
+        // strength are the single calculation's, as for molvex-cli --vary.
+        std::optional<IonCountInputs> ions;
+        if (auto refusal = ApplyChoices(ions)) {
+            result.set("error", *refusal);
+            return result;
+        }
+        if (ions || !session_.added.empty() || session_.solver != SolverChoice::Specified) {
+            result.set("error", std::string("a series takes no added component, no computed "
+                                            "ionic strength and no other solver (as molvex-cli "
+                                            "--vary): Calculate computes them"));
             return result;
         }
         SeriesPlan plan;
@@ -230,7 +371,52 @@ class WebSession {
     }
 
   private:
+    // The choices put into the session as molvex-cli puts its options: the constants with
+    // the activity term and the components in use, the catalog, the amounts and the solver;
+    // the message of the first that cannot be read.
+    std::optional<std::string> ApplyChoices(std::optional<IonCountInputs>& ions) {
+        const bool adding = !choices_.add.empty() || !choices_.addFree.empty();
+        if (auto refusal =
+                ComputedIonicStrengthRefusal(choices_.ionic, adding, PageIonicStrengthNames()))
+            return refusal;
+        const auto solver = SolverOf(choices_.solver, PageComponentNames());
+        if (const std::string* message = std::get_if<std::string>(&solver))
+            return *message;
+        auto read = IonCountInputsOf(choices_.ionic, PageIonicStrengthNames());
+        if (const std::string* message = std::get_if<std::string>(&read))
+            return *message;
+        const ConstantSetOrError& bundled = BundledCatalog();
+        if (!bundled.ok())
+            return bundled.error->Describe();
+        std::vector<ComponentAmount> added;
+        for (bool freeGiven : {false, true})
+            for (const auto& [name, text] : freeGiven ? choices_.addFree : choices_.add) {
+                auto amount = ComponentAmountOf(name, text, freeGiven, bundled.set.catalog,
+                                                PageComponentNames());
+                if (const std::string* message = std::get_if<std::string>(&amount))
+                    return *message;
+                if (auto twice = AddAmount(added, std::get<ComponentAmount>(amount)))
+                    return twice;
+            }
+        ConstantSet set = BuiltInConstantSet();
+        set.activityModel =
+            choices_.activity == "davies" ? ActivityModel::Davies : ActivityModel::Piecewise;
+        if (!added.empty())
+            set.catalog = ComponentsInUse(bundled.set.catalog, added);
+        // As molvex-cli, which gives the built-in constants anew only when asked to.
+        if (!(set == session_.constants))
+            UseConstantSet(session_, set);
+        const bool anyComponents = adding || std::get<SolverChoice>(solver) != SolverChoice::Specified;
+        session_.catalog = anyComponents ? bundled.set.catalog : ComponentCatalog{};
+        session_.added = std::move(added);
+        session_.solver = std::get<SolverChoice>(solver);
+        ions = std::get<std::optional<IonCountInputs>>(read);
+        return std::nullopt;
+    }
+
     Session session_;
+    PageChoices choices_;
+    std::vector<std::string> lastAfter_; // the lines after the last report
     std::optional<SeriesPlan> plan_;
     std::vector<RecordColumn> columns_;
     CalculationContext reuse_;
@@ -257,6 +443,8 @@ EMSCRIPTEN_BINDINGS(molvex) {
         .function("inputCodes", &WebSession::inputCodes)
         .function("selectMode", &WebSession::selectMode)
         .function("setField", &WebSession::setField)
+        .function("catalog", &WebSession::catalog)
+        .function("setChoices", &WebSession::setChoices)
         .function("calculate", &WebSession::calculate)
         .function("carriedPCaWarning", &WebSession::carriedPCaWarning)
         .function("results", &WebSession::results)
