@@ -2,49 +2,48 @@
 
 #include "format/Format.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace molvex {
 
 namespace {
 
-struct Refusal {
-    std::string message;
-};
-
-[[noreturn]] void Refuse(const std::string& message) {
-    throw Refusal{message};
-}
+// No exceptions: the web page's build cannot catch them.
+using Refusal = std::optional<std::string>;
 
 // A concentration in mM, finite and not below 0, as mol/l.
-long double Millimolar(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    long double value = 0;
-    try {
-        value = std::stold(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value) || value < 0)
-        Refuse(option + ": \"" + text + "\" is not a concentration in mM (a number not below 0)");
-    return value / 1000;
+Refusal Millimolar(const std::string& option, const std::string& text, long double& molar) {
+    // As std::stold reads it, without its exceptions: a value out of range is no number.
+    char* end = nullptr;
+    errno = 0;
+    const long double value = std::strtold(text.c_str(), &end);
+    const bool whole = end != text.c_str() && end == text.c_str() + text.size() && errno != ERANGE;
+    if (!whole || !std::isfinite(value) || value < 0)
+        return option + ": \"" + text + "\" is not a concentration in mM (a number not below 0)";
+    molar = value / 1000;
+    return std::nullopt;
 }
 
-void ReadCounterIons(const std::string& option, const std::string& text, IonCountInputs& in) {
+Refusal ReadCounterIons(const std::string& option, const std::string& text, IonCountInputs& in) {
     std::stringstream items(text);
     std::string item;
     while (std::getline(items, item, ',')) {
         const std::size_t eq = item.find('=');
         const std::string name = item.substr(0, eq);
         if (eq == std::string::npos || (name != "K" && name != "Na" && name != "Cl"))
-            Refuse(option + ": \"" + item + "\" is not ION=mM with ION one of K, Na, Cl");
-        const long double c = Millimolar(option + " " + name, item.substr(eq + 1));
+            return option + ": \"" + item + "\" is not ION=mM with ION one of K, Na, Cl";
+        long double c = 0;
+        if (Refusal r = Millimolar(option + " " + name, item.substr(eq + 1), c))
+            return r;
         (name == "K" ? in.potassium : name == "Na" ? in.sodium : in.chloride) += c;
     }
+    return std::nullopt;
 }
 
-void ReadBuffer(const std::string& option, const std::string& text, IonCountInputs& in) {
+Refusal ReadBuffer(const std::string& option, const std::string& text, IonCountInputs& in) {
     const std::size_t eq = text.find('=');
     std::string names;
     for (const PhBuffer& b : PhBuffers())
@@ -53,33 +52,12 @@ void ReadBuffer(const std::string& option, const std::string& text, IonCountInpu
     const std::optional<PhBuffer> b =
         eq == std::string::npos ? std::nullopt : FindPhBuffer(text.substr(0, eq));
     if (!b)
-        Refuse(option + ": \"" + text + "\" is not NAME=mM with NAME one of " + names);
+        return option + ": \"" + text + "\" is not NAME=mM with NAME one of " + names;
     if (!HasPKa(*b))
-        Refuse(option + ": no source read for MOLVEX gives the pKa of " + std::string(b->name) +
-               " (buffers with a pKa: " + names + ")");
+        return option + ": no source read for MOLVEX gives the pKa of " + std::string(b->name) +
+               " (buffers with a pKa: " + names + ")";
     in.buffer = *b;
-    in.bufferTotal = Millimolar(option + " " + std::string(b->name), text.substr(eq + 1));
-}
-
-std::optional<IonCountInputs> Read(const IonicStrengthTexts& t, const IonicStrengthOptionNames& n) {
-    if (!t.ionicStrength.empty() && t.ionicStrength != "typed" && t.ionicStrength != "computed")
-        Refuse(n.ionicStrength + ": \"" + t.ionicStrength + "\" is not typed or computed");
-    const std::optional<Titrant> titrant = TitrantFromName(t.titrant.empty() ? "KOH" : t.titrant);
-    if (!titrant)
-        Refuse(n.titrant + ": \"" + t.titrant + "\" is not KOH, NaOH or HCl");
-    if (!WantsComputedIonicStrength(t)) {
-        if (!t.titrant.empty() || !t.buffer.empty() || !t.counterIons.empty())
-            Refuse(n.titrant + ", " + n.buffer + " and " + n.counterIons + " need " +
-                   n.ionicStrength + " computed");
-        return std::nullopt;
-    }
-    IonCountInputs in;
-    in.titrant = *titrant;
-    if (!t.buffer.empty())
-        ReadBuffer(n.buffer, t.buffer, in);
-    if (!t.counterIons.empty())
-        ReadCounterIons(n.counterIons, t.counterIons, in);
-    return in;
+    return Millimolar(option + " " + std::string(b->name), text.substr(eq + 1), in.bufferTotal);
 }
 
 } // namespace
@@ -89,12 +67,27 @@ bool WantsComputedIonicStrength(const IonicStrengthTexts& texts) {
 }
 
 std::variant<std::optional<IonCountInputs>, std::string>
-IonCountInputsOf(const IonicStrengthTexts& texts, const IonicStrengthOptionNames& names) {
-    try {
-        return Read(texts, names);
-    } catch (const Refusal& r) {
-        return r.message;
+IonCountInputsOf(const IonicStrengthTexts& t, const IonicStrengthOptionNames& n) {
+    if (!t.ionicStrength.empty() && t.ionicStrength != "typed" && t.ionicStrength != "computed")
+        return n.ionicStrength + ": \"" + t.ionicStrength + "\" is not typed or computed";
+    const std::optional<Titrant> titrant = TitrantFromName(t.titrant.empty() ? "KOH" : t.titrant);
+    if (!titrant)
+        return n.titrant + ": \"" + t.titrant + "\" is not KOH, NaOH or HCl";
+    if (!WantsComputedIonicStrength(t)) {
+        if (!t.titrant.empty() || !t.buffer.empty() || !t.counterIons.empty())
+            return n.titrant + ", " + n.buffer + " and " + n.counterIons + " need " +
+                   n.ionicStrength + " computed";
+        return std::optional<IonCountInputs>();
     }
+    IonCountInputs in;
+    in.titrant = *titrant;
+    if (!t.buffer.empty())
+        if (Refusal r = ReadBuffer(n.buffer, t.buffer, in))
+            return *r;
+    if (!t.counterIons.empty())
+        if (Refusal r = ReadCounterIons(n.counterIons, t.counterIons, in))
+            return *r;
+    return std::optional<IonCountInputs>(in);
 }
 
 std::optional<std::string> ComputedIonicStrengthRefusal(const IonicStrengthTexts& texts,
