@@ -433,8 +433,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureRange,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The enthalpy set: Alberty's proton steps of ATP, ADP and phosphate at 0 M and 25 C, each
-// log K the difference of two formation energies, so that --temperature moves them; the
-// entries it does not give stay the built-in ones and are listed as not moved.
+// log K the difference of two formation energies, so that --temperature moves them, and the Mg
+// complexes of his table; what has no enthalpy, or is built-in, is listed as not moved.
 TEST(BundledSet, TheEnthalpySetGivesTheProtonStepsWithTheirEnthalpies) {
     const ConstantSetOrError read =
         ReadConstantSetFile(std::string(MOLVEX_SETS_DIR) + "/alberty-atp-adp-protons.json");
@@ -461,15 +461,19 @@ TEST(BundledSet, TheEnthalpySetGivesTheProtonStepsWithTheirEnthalpies) {
         EXPECT_NE(c.source.find("BasicBiochemData3"), std::string::npos) << name;
         EXPECT_NE(c.conversion.find("R T ln 10"), std::string::npos) << name;
     }
+    // The Mg complexes are the book's pK values, without an enthalpy; Ca and EGTA stay built-in.
+    EXPECT_EQ(set.at(ATP, Mg, 1).logK, 6.18L);
+    EXPECT_EQ(set.at(PO4, Mg, 2).logK, 2.71L);
+    EXPECT_FALSE(set.at(ATP, Mg, 1).deltaH);
     for (int lig : {ATP, EGTA, ADP})
-        for (int cation : {Mg, Ca})
-            EXPECT_TRUE(set.at(lig, cation, 1).fromBuiltIn) << "no source gives it";
+        EXPECT_TRUE(set.at(lig, Ca, 1).fromBuiltIn) << "no source gives it";
     EXPECT_TRUE(set.at(EGTA, H, 1).fromBuiltIn);
+    EXPECT_TRUE(set.at(EGTA, Mg, 1).fromBuiltIn);
 
     const TemperatureMove move = MoveToTemperature(set, 37);
     ASSERT_FALSE(move.error);
     EXPECT_NEAR(move.set.at(ATP, H, 1).logK, 7.64250368201431L, 1e-12L);
-    EXPECT_EQ(move.set.at(ATP, Mg, 1).logK, set.at(ATP, Mg, 1).logK);
+    EXPECT_EQ(move.set.at(ATP, Mg, 1).logK, 6.18L) << "no enthalpy: not moved";
     EXPECT_NE(std::find(move.notMoved.begin(), move.notMoved.end(), "ATP-Mg step 1"),
               move.notMoved.end());
     EXPECT_EQ(std::find(move.notMoved.begin(), move.notMoved.end(), "ATP-H step 1"),
