@@ -16,9 +16,10 @@ BUILT_IN_LIGANDS = {"ATP": -4, "EGTA": -4, "EDTA": -4, "ADP": -3, "PO4": -3}
 BUILT_IN_METALS = {"Mg": 2, "Ca": 2}
 TOP_FIELDS = {"format", "version", "name", "source", "reference_ionic_strength_m",
               "reference_temperature_c", "constants", "components", "entries"}
-COMPONENT_FIELDS = {"name", "kind", "charge", "molar_mass_g_per_mol", "molar_mass_source", "source"}
+COMPONENT_FIELDS = {"name", "kind", "charge", "molar_mass_g_per_mol", "molar_mass_source", "source",
+                    "indicator"}
 ENTRY_FIELDS = {"metal", "ligand", "protons", "log_k", "ionic_strength_m", "temperature_c", "sd",
-                "delta_h_kj_per_mol", "source", "conversion"}
+                "delta_h_kj_per_mol", "source", "conversion", "ph"}
 # "log_k 14.7946 - 10.948": a stepwise constant worked out from two cumulative ones.
 DIFFERENCE = re.compile(r"log_k (-?[0-9.]+) - (-?[0-9.]+)")
 
