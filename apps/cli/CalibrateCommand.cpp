@@ -23,8 +23,8 @@ namespace {
 // and PH= (the positional fields), the indicator from the catalog, the constants' activity
 // term and temperature from their options.
 constexpr std::array<std::string_view, 14> kGoesWith = {
-    "--calibrate",       "--ratio",          "--rmin",        "--rmax",       "--beta",
-    "--fluorescence",    "--fmin",           "--fmax",        "--json",       "fields",
+    "--calibrate",       "--ratio",          "--rmin",        "--rmax",    "--beta",
+    "--fluorescence",    "--fmin",           "--fmax",        "--json",    "fields",
     "--components-file", "--constants-file", "--temperature", "--activity"};
 
 bool RatioForm(const CalibrateOptions& o) {
@@ -114,7 +114,8 @@ std::string FaultMessage(const Measurement& m, CalibrationFault fault, const std
                " is not above 0 (give beta, the free over the bound indicator's fluorescence "
                "at the denominator's wavelength, a number above 0)";
     case CalibrationFault::MinNotBelowMax:
-        return lo + " is not below " + hi + " (the end without Ca must lie below the saturated one)";
+        return lo + " is not below " + hi +
+               " (the end without Ca must lie below the saturated one)";
     case CalibrationFault::AtOrBelowMin:
         return x + " is not above " + lo + ": at or below the end without Ca there is no free " +
                "Ca to find (" + between + ")";
@@ -197,9 +198,12 @@ void CheckCalibrateOptions(const CLI::App& app, const CalibrateOptions& o,
         throw CalibrateError{"--calibrate " + o.indicator + " needs " + forms};
     const std::string missing =
         RatioForm(o)
-            ? Missing({{"--ratio", &o.ratio}, {"--rmin", &o.rmin}, {"--rmax", &o.rmax},
+            ? Missing({{"--ratio", &o.ratio},
+                       {"--rmin", &o.rmin},
+                       {"--rmax", &o.rmax},
                        {"--beta", &o.beta}})
-            : Missing({{"--fluorescence", &o.fluorescence}, {"--fmin", &o.fmin}, {"--fmax", &o.fmax}});
+            : Missing(
+                  {{"--fluorescence", &o.fluorescence}, {"--fmin", &o.fmin}, {"--fmax", &o.fmax}});
     if (!missing.empty())
         throw CalibrateError{"--calibrate " + o.indicator + " also needs " + missing};
     for (const std::string& a : assignments)
@@ -209,9 +213,8 @@ void CheckCalibrateOptions(const CLI::App& app, const CalibrateOptions& o,
                                  TerminalSafe(a) + "\""};
 }
 
-int RunCalibrate(const CalibrateOptions& o, const Session& session,
-                 const ComponentCatalog& catalog, bool json, std::ostream& out,
-                 std::ostream& err) {
+int RunCalibrate(const CalibrateOptions& o, const Session& session, const ComponentCatalog& catalog,
+                 bool json, std::ostream& out, std::ostream& err) {
     const AddedComponent* c = FindComponent(catalog, o.indicator);
     if (!c && (IsBuiltInLigandName(o.indicator) || IsBuiltInMetalName(o.indicator)))
         throw CalibrateError{"--calibrate " + o.indicator +
@@ -282,8 +285,8 @@ int RunCalibrate(const CalibrateOptions& o, const Session& session,
         if (m.ratio)
             out << ", beta " << TerminalSafe(m.betaText);
         out << '\n';
-        out << "free Ca++ =" << FormatConcentration(ca.freeCa) << " (pCa = " << FormatReal(pCa, 5, 3)
-            << ")\n";
+        out << "free Ca++ =" << FormatConcentration(ca.freeCa)
+            << " (pCa = " << FormatReal(pCa, 5, 3) << ")\n";
         out << "Kd        =" << FormatConcentration(kd->kd) << " at "
             << Conditions(ionicStrength, pH, std::nullopt) << '\n';
         out << "measured  =" << FormatConcentration(kd->measuredKd) << " at "

@@ -78,8 +78,7 @@ Layout LayoutOf(const ConstantTable& t, const SolutionRecord& r, const Component
         const int i = IndexIn(l.metals, e.metal);
         if (i < 0 || (i < 2 && j < kLigands))
             continue;
-        l.metal[i][j][e.protons] =
-            Pow10(AddedLogKAt(t, e, l.metalCharge[i], z, r.IonicStrength));
+        l.metal[i][j][e.protons] = Pow10(AddedLogKAt(t, e, l.metalCharge[i], z, r.IonicStrength));
     }
     return l;
 }

@@ -80,9 +80,9 @@ std::vector<std::string> IndicatorKdCaveats(const IndicatorKd& k,
             out.push_back("the catalog gives no proton steps of " + k.indicator + ", so " + of +
                           " is taken as independent of pH");
         else if (std::fabs(*k.measuredPH - k.pH) >= 0.005L)
-            out.push_back(of + " is an apparent one, measured at pH " +
-                          Decimals(*k.measuredPH, 2) + "; the catalog gives no proton steps of " +
-                          k.indicator + ", so it is taken unchanged at pH " + Decimals(k.pH, 2));
+            out.push_back(of + " is an apparent one, measured at pH " + Decimals(*k.measuredPH, 2) +
+                          "; the catalog gives no proton steps of " + k.indicator +
+                          ", so it is taken unchanged at pH " + Decimals(k.pH, 2));
     }
     if (!k.measuredTemperatureC) {
         out.push_back("the temperature " + of + " was measured at is not given");
