@@ -84,6 +84,11 @@ std::vector<std::string> IndicatorKdCaveats(const IndicatorKd& k,
                           "; the catalog gives no proton steps of " + k.indicator +
                           ", so it is taken unchanged at pH " + Decimals(k.pH, 2));
     }
+    if (std::fabs(k.ionicStrength - k.measuredIonicStrength) > 1e-9L)
+        out.push_back(of + " is moved from I = " + Decimals(k.measuredIonicStrength, 3) + " M to " +
+                      Decimals(k.ionicStrength, 3) +
+                      " M by the activity rule every added constant follows; its source does not "
+                      "give the effect of the ionic strength");
     if (!k.measuredTemperatureC) {
         out.push_back("the temperature " + of + " was measured at is not given");
     } else if (!solutionC || std::fabs(*solutionC - *k.measuredTemperatureC) >= 0.05L) {

@@ -39,9 +39,10 @@ std::optional<IndicatorKd> IndicatorKdIn(const ConstantTable& table,
                                          long double ionicStrength, long double pH);
 
 // What the Kd does not follow, one sentence each: the pH where the catalog has no proton
-// steps of the indicator, the temperature (added constants keep the temperature they were
-// measured at; `solutionC` is the constants' temperature, nullopt when they give none), and
-// Mg2+ competition for a Ca indicator without a Mg constant.
+// steps of the indicator, an ionic strength other than the entry's (moved by the general
+// rule, not by anything its source gives), the temperature (added constants keep the temperature
+// they were measured at; `solutionC` is the constants' temperature, nullopt when they give none),
+// and Mg2+ competition for a Ca indicator without a Mg constant.
 std::vector<std::string> IndicatorKdCaveats(const IndicatorKd& kd,
                                             std::optional<long double> solutionC);
 

@@ -71,6 +71,7 @@ TEST(CalibrateCli, TheKdFollowsTheIonicStrengthAndWarnsOfThePH) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("no Mg constant of Ind"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("moved from I = 0.100 M to 0.200 M"), std::string::npos) << run.err;
 }
 
 TEST(CalibrateCli, Json) {
@@ -95,8 +96,8 @@ TEST(CalibrateCli, Json) {
 TEST(CalibrateCli, RefusalsNameTheOption) {
     const std::string file = Fixture();
     auto ratio = [&](const char* r, const char* rmin, const char* rmax, const char* beta) {
-        return std::vector<std::string>{"--calibrate", "Ind", "--ratio", r,   "--rmin",
-                                        rmin,          "--rmax", rmax,  "--beta", beta};
+        return std::vector<std::string>{"--calibrate", "Ind",    "--ratio", r,        "--rmin",
+                                        rmin,          "--rmax", rmax,      "--beta", beta};
     };
     struct Case {
         std::vector<std::string> args;
@@ -147,9 +148,8 @@ TEST(CalibrateCli, RefusalsNameTheOption) {
 
 TEST(CalibrateCli, AnIndicatorsBlockShowsWhatItHoldsAndItsKd) {
     const std::string file = Fixture();
-    const auto run = RunIt(With({"TC=0.5", "EG=1", "IO=0.1", "--add", "Ind=0.01", "--add",
-                                 "Lig=0.01"},
-                                file));
+    const auto run =
+        RunIt(With({"TC=0.5", "EG=1", "IO=0.1", "--add", "Ind=0.01", "--add", "Lig=0.01"}, file));
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Ind (added ligand, indicator)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Lig (added ligand)\n"), std::string::npos) << run.out;
@@ -159,9 +159,8 @@ TEST(CalibrateCli, AnIndicatorsBlockShowsWhatItHoldsAndItsKd) {
     // Only the indicator has them.
     EXPECT_EQ(run.out.find("Ca-bound"), run.out.rfind("Ca-bound"));
 
-    const auto json = RunIt(With({"TC=0.5", "EG=1", "IO=0.1", "--add", "Ind=0.01", "--add",
-                                  "Lig=0.01", "--json"},
-                                 file));
+    const auto json = RunIt(With(
+        {"TC=0.5", "EG=1", "IO=0.1", "--add", "Ind=0.01", "--add", "Lig=0.01", "--json"}, file));
     ASSERT_EQ(json.code, 0) << json.err;
     const auto components = nlohmann::json::parse(json.out)["components"];
     const auto& ind = components[0];

@@ -65,6 +65,10 @@ def problems(doc):
             metals[name] = charge
         else:
             found.append(f"{where}: kind {kind!r} with charge {charge}")
+        if "indicator" in c and not isinstance(c["indicator"], bool):
+            found.append(f"{where}: indicator is neither true nor false")
+        elif c.get("indicator") and kind != "ligand":
+            found.append(f"{where}: an indicator that is not a ligand")
         if "molar_mass_g_per_mol" in c:
             if not (is_number(c["molar_mass_g_per_mol"]) and c["molar_mass_g_per_mol"] > 0):
                 found.append(f"{where}: molar mass is not a positive number")
@@ -104,6 +108,11 @@ def problems(doc):
             found.append(f"{where}: delta_h is neither null nor a number")
         if not has_text(e.get("source")):
             found.append(f"{where}: no source")
+        if "ph" in e:
+            if not (is_number(e["ph"]) and 0 <= e["ph"] <= 14):
+                found.append(f"{where}: ph is not a pH from 0 to 14")
+            if metal == "H" or protons != 0:
+                found.append(f"{where}: a ph on an entry other than a metal's ML constant")
         difference = DIFFERENCE.search(e.get("conversion") or "")
         if difference and is_number(e.get("log_k")):
             worked = float(difference.group(1)) - float(difference.group(2))
@@ -182,6 +191,14 @@ CASES = [
      "entries[1] Sr-L protons 1: log_k 2.6 is not the 2.5 its conversion works out"),
     ("MisspelledField", lambda d: d["entries"][0].update(delta_h=1.0), "entries[0] H-L protons 0: unknown field delta_h"),
     ("VersionOne", lambda d: d.update(version=1), "not a molvex-constants version 2 document"),
+    ("IndicatorText", lambda d: d["components"][0].update(indicator="yes"),
+     "components[0] L: indicator is neither true nor false"),
+    ("IndicatorMetal", lambda d: d["components"][1].update(indicator=True),
+     "components[1] Sr: an indicator that is not a ligand"),
+    ("PhOnAProtonStep", lambda d: d["entries"][0].update(ph=7.0),
+     "entries[0] H-L protons 0: a ph on an entry other than a metal's ML constant"),
+    ("PhOutOfRange", lambda d: d["entries"][2].update(ph=15),
+     "entries[2] Sr-EDTA protons 0: ph is not a pH from 0 to 14"),
 ]
 
 

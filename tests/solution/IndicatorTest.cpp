@@ -1,8 +1,8 @@
 // Indicators: the Kd shown is the conditional one the general solve uses, the caveats name
 // what the catalog leaves out, and the shares of an indicator each metal holds add up.
 
-#include "solution/ComputeWithComponents.h"
 #include "solution/Indicator.h"
+#include "solution/ComputeWithComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +68,8 @@ TEST(Indicator, TheKdIsTheOneTheSolveUses) {
     r.PH = 6.8L;
     r.TotalCa = 2e-4L;
     r.TotalEGTA = 1e-3L;
-    const ComponentSolution s = ComputeWithComponents(r, Reference(), 1, InitConvergence(), c,
-                                                      {{"Ind", false, 5e-5L}},
-                                                      SolverChoice::Specified);
+    const ComponentSolution s = ComputeWithComponents(
+        r, Reference(), 1, InitConvergence(), c, {{"Ind", false, 5e-5L}}, SolverChoice::Specified);
     ASSERT_TRUE(s.solution.succeeded());
     const ComponentResult& ind = s.components.at(0);
     long double metalFree = ind.free, withCa = 0;
@@ -94,6 +93,7 @@ TEST(Indicator, CaveatsNameWhatTheCatalogLeavesOut) {
         long double pH;
         std::optional<long double> solutionC;
         std::vector<const char*> said, unsaid;
+        long double ionicStrength = 0.1L;
     };
     const Case cases[] = {
         {"an apparent Kd at another pH",
@@ -103,20 +103,44 @@ TEST(Indicator, CaveatsNameWhatTheCatalogLeavesOut) {
          {"apparent one, measured at pH 7.00", "unchanged at pH 7.40", "no Mg constant"},
          {"37.0 C"}},
         {"an apparent Kd at its own pH", {apparent, Entry("Mg", 0, 1.5L)}, 7.0L, 37, {}, {"pH"}},
-        {"no proton steps and no measured pH", {Entry("Ca", 0, 7)}, 7.0L, 37,
-         {"taken as independent of pH"}, {}},
-        {"proton steps follow the pH", {Entry("H", 0, 6), Entry("Ca", 0, 7)}, 7.4L, 37, {},
-         {"pH"}},
-        {"a solution at another temperature", {Entry("Ca", 0, 7)}, 7.0L, 20,
-         {"holds at 37.0 C", "no enthalpy", "(the constants are at 20.0 C)"}, {}},
-        {"constants without a temperature", {Entry("Ca", 0, 7)}, 7.0L, std::nullopt,
-         {"holds at 37.0 C"}, {"the constants are at"}},
-        {"an enthalpy the solve does not use", {withEnthalpy}, 7.0L, 25,
-         {"not moved to another temperature"}, {"no enthalpy"}},
+        {"no proton steps and no measured pH",
+         {Entry("Ca", 0, 7)},
+         7.0L,
+         37,
+         {"taken as independent of pH"},
+         {}},
+        {"proton steps follow the pH", {Entry("H", 0, 6), Entry("Ca", 0, 7)}, 7.4L, 37, {}, {"pH"}},
+        {"a solution at another temperature",
+         {Entry("Ca", 0, 7)},
+         7.0L,
+         20,
+         {"holds at 37.0 C", "no enthalpy", "(the constants are at 20.0 C)"},
+         {}},
+        {"constants without a temperature",
+         {Entry("Ca", 0, 7)},
+         7.0L,
+         std::nullopt,
+         {"holds at 37.0 C"},
+         {"the constants are at"}},
+        {"an enthalpy the solve does not use",
+         {withEnthalpy},
+         7.0L,
+         25,
+         {"not moved to another temperature"},
+         {"no enthalpy"}},
+        {"another ionic strength",
+         {Entry("Ca", 0, 7)},
+         7.0L,
+         37,
+         {"moved from I = 0.100 M to 0.160 M by the activity rule"},
+         {},
+         0.16L},
+        {"the entry's ionic strength", {Entry("Ca", 0, 7)}, 7.0L, 37, {}, {"activity rule"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto kd = IndicatorKdIn(Reference(), Catalog(c.entries), "Ind", "Ca", 0.1L, c.pH);
+        const auto kd =
+            IndicatorKdIn(Reference(), Catalog(c.entries), "Ind", "Ca", c.ionicStrength, c.pH);
         ASSERT_TRUE(kd);
         std::string all;
         for (const std::string& line : IndicatorKdCaveats(*kd, c.solutionC))
