@@ -149,8 +149,8 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     if (o.list) {
         for (const AddedComponent& c : catalog.components) {
             out << c.name << " (" << (c.kind == ComponentKind::Metal ? "metal" : "ligand")
-                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge << ") from " << c.file
-                << '\n';
+                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge
+                << (c.indicator ? ", indicator" : "") << ") from " << c.file << '\n';
             if (!c.source.empty())
                 out << "  " << c.source << '\n';
         }

@@ -158,6 +158,10 @@ TEST(CalibrateCli, AnIndicatorsBlockShowsWhatItHoldsAndItsKd) {
         << run.out;
     // Only the indicator has them.
     EXPECT_EQ(run.out.find("Ca-bound"), run.out.rfind("Ca-bound"));
+    const auto list = RunIt(With({"--list-components"}, file));
+    EXPECT_NE(list.out.find("Ind (ligand, charge -4, indicator) from"), std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("Lig (ligand, charge -4) from"), std::string::npos) << list.out;
 
     const auto json = RunIt(With(
         {"TC=0.5", "EG=1", "IO=0.1", "--add", "Ind=0.01", "--add", "Lig=0.01", "--json"}, file));
