@@ -50,6 +50,15 @@ bool WantsComponents(const ComponentsCliOptions& o) {
            !o.catalog.empty();
 }
 
+ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
+                             const std::optional<ConstantSet>& requested) {
+    const bool own = requested && !requested->catalog.components.empty();
+    auto read = ReadComponentCatalog(o.catalog, own ? &requested->catalog : nullptr);
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentCatalog>(std::move(read));
+}
+
 std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
                                           std::optional<ConstantSet>& requested, Session& s,
                                           std::ostream& out) {
@@ -59,15 +68,12 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     const bool ownComponents = requested && !requested->catalog.components.empty();
     if (!WantsComponents(o) && !ownComponents)
         return std::nullopt;
-    auto read = ReadComponentCatalog(o.catalog, ownComponents ? &requested->catalog : nullptr);
-    if (const std::string* message = std::get_if<std::string>(&read))
-        throw ComponentsCliError{*message};
-    const ComponentCatalog& catalog = std::get<ComponentCatalog>(read);
+    const ComponentCatalog catalog = ReadCatalog(o, requested);
     if (o.list) {
         for (const AddedComponent& c : catalog.components) {
             out << c.name << " (" << (c.kind == ComponentKind::Metal ? "metal" : "ligand")
-                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge << ") from " << c.file
-                << '\n';
+                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge
+                << (c.indicator ? ", indicator" : "") << ") from " << c.file << '\n';
             if (!c.source.empty())
                 out << "  " << c.source << '\n';
         }
@@ -93,21 +99,6 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
 void PrintComponentBlocks(std::ostream& out, const Session& s) {
     for (const std::string& line : ComponentBlockLines(s))
         out << line << '\n';
-}
-nlohmann::ordered_json ComponentsJson(const Session& s) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const ComponentResult& c : s.componentResults) {
-        nlohmann::ordered_json one;
-        one["name"] = c.name;
-        one["kind"] = c.kind == ComponentKind::Metal ? "metal" : "ligand";
-        one["total_M"] = static_cast<double>(c.total);
-        one["free_M"] = static_cast<double>(c.free);
-        one["species"] = nlohmann::ordered_json::array();
-        for (const ComponentSpecies& sp : c.species)
-            one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
-        list.push_back(one);
-    }
-    return list;
 }
 
 } // namespace molvex

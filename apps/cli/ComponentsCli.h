@@ -3,6 +3,7 @@
 // --list-components, and the blocks and JSON of their results.
 
 #include "panel/Session.h"
+#include "provenance/ComponentsJson.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,11 @@ void AddComponentsOptions(CLI::App& app, ComponentsCliOptions& options);
 
 bool WantsComponents(const ComponentsCliOptions& options);
 
+// The bundled catalog files, then --components-file and the constants file's own components,
+// merged in that order.
+ComponentCatalog ReadCatalog(const ComponentsCliOptions& options,
+                             const std::optional<ConstantSet>& requested);
+
 // Reads the catalog (the bundled files, then --components-file and the constants file's own
 // components), prints it for --list-components (returning the exit code), and puts the
 // amounts and the solver into the session. `requested` gains the components in use so
@@ -41,6 +47,5 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& options,
 // One block per added component after the report, and the solver's line when it is not
 // the specified one.
 void PrintComponentBlocks(std::ostream& out, const Session& session);
-nlohmann::ordered_json ComponentsJson(const Session& session);
 
 } // namespace molvex

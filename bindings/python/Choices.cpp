@@ -1,5 +1,6 @@
 #include "python/Choices.h"
 
+#include "provenance/ComponentsJson.h"
 #include "python/Conversions.h"
 #include "python/Solutions.h"
 
@@ -127,24 +128,9 @@ std::optional<IonCountInputs> IonCountOf(const Solution& solution) {
 }
 
 py::list ComponentResultsList(const Session& session) {
-    py::list list;
-    for (const ComponentResult& c : session.componentResults) {
-        py::dict one;
-        one["name"] = c.name;
-        one["kind"] = KindName(c.kind);
-        one["total_M"] = static_cast<double>(c.total);
-        one["free_M"] = static_cast<double>(c.free);
-        py::list species;
-        for (const ComponentSpecies& sp : c.species) {
-            py::dict s;
-            s["name"] = sp.name;
-            s["M"] = static_cast<double>(sp.M);
-            species.append(s);
-        }
-        one["species"] = species;
-        list.append(one);
-    }
-    return list;
+    // The command line's JSON itself, read by Python's json: the same members and the same
+    // doubles (nlohmann-json writes each with the digits that read back to it).
+    return py::module_::import("json").attr("loads")(ComponentsJson(session).dump());
 }
 
 py::list CatalogList(const py::object& componentsFile, const py::object& constants) {

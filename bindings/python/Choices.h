@@ -36,8 +36,8 @@ void ApplyChoices(const CallChoices& choices, Solution& solution);
 // The inputs of the count that the solution's choice asks for; nullopt for a typed one.
 std::optional<IonCountInputs> IonCountOf(const Solution& solution);
 
-// [{"name", "kind", "total_M", "free_M", "species": [{"name", "M"}]}] of the last Calculate,
-// as molvex-cli --json writes "components".
+// [{"name", "kind", "total_M", "free_M", "species": [{"name", "M"}], "indicator"}] of the
+// last Calculate, as molvex-cli --json writes "components".
 pybind11::list ComponentResultsList(const Session& session);
 
 // The catalog as molvex-cli --list-components reads it: (name, kind, charge, molar mass or

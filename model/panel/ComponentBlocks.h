@@ -1,7 +1,8 @@
 #pragma once
 // The lines that follow the report of a solution with added components: one block per
-// added component (its total, its free concentration and each of its species), and the
-// solver's line when the general solver computed it.
+// added component (its total, its free concentration and each of its species; an
+// indicator's bound shares and Ca Kd), and the solver's line when the general solver
+// computed it.
 
 #include "panel/Session.h"
 
