@@ -142,7 +142,7 @@ py::list CatalogList(const py::object& componentsFile, const py::object& constan
         list.append(py::make_tuple(
             c.name, KindName(c.kind), c.charge,
             c.molarMass ? py::object(py::float_(static_cast<double>(*c.molarMass))) : py::none(),
-            c.source, c.file));
+            c.source, c.file, c.indicator));
     return list;
 }
 

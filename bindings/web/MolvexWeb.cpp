@@ -155,6 +155,7 @@ class WebSession {
             one.set("name", c.name);
             one.set("kind", std::string(c.kind == ComponentKind::Metal ? "metal" : "ligand"));
             one.set("charge", c.charge);
+            one.set("indicator", c.indicator);
             one.set("source", c.source);
             one.set("file", c.file);
             list.call<void>("push", one);

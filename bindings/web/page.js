@@ -144,7 +144,8 @@ createMolvex().then((molvex) => {
     $("component-source").textContent = catalog.error;
   } else {
     for (const c of catalog) {
-      $("component-name").append(new Option(`${c.name} (${c.kind})`, c.name));
+      const kind = c.indicator ? `${c.kind}, indicator` : c.kind;
+      $("component-name").append(new Option(`${c.name} (${kind})`, c.name));
     }
   }
   const chosenComponent = () => (catalog.error ? undefined :

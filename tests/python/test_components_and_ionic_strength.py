@@ -45,6 +45,9 @@ CASES = [
                  id="added-metal-free"),
     pytest.param(1, dict(add={"Sr": 0.1, "Citrate": "1"}),
                  ["--add", "Sr=0.1", "--add", "Citrate=1"], id="added-metal-and-ligand"),
+    pytest.param(1, dict(add={"Fura-2": 0.1, "K": 140}, TM=5, TC=0.5, EG=5, TT=4),
+                 ["--add", "Fura-2=0.1", "--add", "K=140", "TM=5", "TC=0.5", "EG=5", "TT=4"],
+                 id="indicator-and-potassium"),
     pytest.param(1, dict(solver="newton", TC=1), ["--solver", "newton", "TC=1"],
                  id="newton-alone"),
     pytest.param(2, dict(components_file="FILE", add={"Bap": 1}, add_free={"Xm": 0.01}),
@@ -190,12 +193,15 @@ def test_the_catalog_lists_as_the_command_line_lists_it(catalog_file):
     assert code == 0, err
     lines = []
     for c in listed:
-        lines.append(f"{c.name} ({c.kind}, charge {c.charge:+d}) from {c.file}")
+        marked = ", indicator" if c.indicator else ""
+        charge = f"+{c.charge}" if c.charge > 0 else str(c.charge)
+        lines.append(f"{c.name} ({c.kind}, charge {charge}{marked}) from {c.file}")
         if c.source:
             lines.append(f"  {c.source}")
     assert "\n".join(lines) + "\n" == out
     assert {"Bap", "Xm", "NTA", "Sr"} <= {c.name for c in listed}
     sr = next(c for c in listed if c.name == "Sr")
     assert sr.kind == "metal" and sr.charge == 2 and sr.molar_mass is not None
+    assert next(c for c in listed if c.name == "Fura-2").indicator and not sr.indicator
     with pytest.raises(molvex.InputError, match="missing.json"):
         molvex.list_components("missing.json")

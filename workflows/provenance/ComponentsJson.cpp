@@ -4,6 +4,15 @@
 
 namespace molvex {
 
+namespace {
+
+bool IsIndicator(const Session& s, const ComponentResult& c) {
+    const AddedComponent* found = FindComponent(s.catalog, c.name);
+    return found && found->indicator;
+}
+
+} // namespace
+
 nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c) {
     nlohmann::ordered_json out;
     out["bound"] = nlohmann::ordered_json::array();
@@ -11,7 +20,8 @@ nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c)
         out["bound"].push_back({{"metal", b.metal},
                                 {"M", static_cast<double>(b.held)},
                                 {"fraction", static_cast<double>(b.fraction)}});
-    const std::optional<IndicatorKd> kd = CaKdOf(s, c);
+    const std::optional<IndicatorKd> kd =
+        IndicatorKdIn(s.table, s.catalog, c.name, "Ca", s.record.IonicStrength, s.record.PH);
     if (!kd) {
         out["kd_Ca"] = nullptr;
         return out;
@@ -43,7 +53,7 @@ nlohmann::ordered_json ComponentsJson(const Session& s) {
         one["species"] = nlohmann::ordered_json::array();
         for (const ComponentSpecies& sp : c.species)
             one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
-        if (IndicatorOf(s, c))
+        if (IsIndicator(s, c))
             one["indicator"] = IndicatorJson(s, c);
         list.push_back(one);
     }

@@ -142,6 +142,7 @@ class ComponentInfo(NamedTuple):
     molar_mass: Optional[float]  # g/mol, where a source gives it
     source: str  # what it is and where its data come from
     file: str  # the catalog file it was read from
+    indicator: bool  # a fluorescent indicator: its block gives the share bound and its Ca Kd
 
 
 def list_components(
