@@ -190,10 +190,9 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--ionic-strength computed works on one calculation; --constants, "
                        "--batch, --vary, --recipe and --mix do not take it yet"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
-    if (auto refusal =
-            ComputedIonicStrengthRefusal(a.ionicOptions,
-                                         !a.components.add.empty() || !a.components.addFree.empty(),
-                                         IonicStrengthOptionNames{}))
+    if (auto refusal = ComputedIonicStrengthRefusal(
+            a.ionicOptions, !a.components.add.empty() || !a.components.addFree.empty(),
+            IonicStrengthOptionNames{}))
         throw BadInput{*refusal};
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};

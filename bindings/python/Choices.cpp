@@ -61,8 +61,8 @@ void AddAll(const py::handle& amounts, bool freeGiven, const ComponentCatalog& c
                        " is no component name (give its name as a str)");
         const std::string name = pair[0].cast<std::string>();
         const std::string text = FieldTextOf(std::string(keyword) + " " + name, pair[1]);
-        const ComponentAmount& amount = Checked(
-            ComponentAmountOf(name, text, freeGiven, catalog, PythonComponentNames()));
+        const ComponentAmount& amount =
+            Checked(ComponentAmountOf(name, text, freeGiven, catalog, PythonComponentNames()));
         if (auto twice = AddAmount(added, amount))
             RaiseInput(*twice);
     }
@@ -103,8 +103,9 @@ void ApplyChoices(const CallChoices& c, Solution& solution) {
     Checked(IonCountInputsOf(ionic, PythonIonicStrengthNames()));
     solution.ionicStrength = IonicStrengthChoiceOf(ionic);
 
-    const std::string solverText =
-        c.solver.is_none() ? "bracketing" : TextOf("solver", c.solver, "\"bracketing\" or \"newton\"");
+    const std::string solverText = c.solver.is_none()
+                                       ? "bracketing"
+                                       : TextOf("solver", c.solver, "\"bracketing\" or \"newton\"");
     const SolverChoice solver = Checked(SolverOf(solverText, PythonComponentNames()));
     const std::string file = PathOf(c.componentsFile);
     const ComponentCatalog* own =

@@ -42,6 +42,7 @@ pybind11::list ComponentResultsList(const Session& session);
 
 // The catalog as molvex-cli --list-components reads it: (name, kind, charge, molar mass or
 // None, source, file, indicator) per component.
-pybind11::list CatalogList(const pybind11::object& componentsFile, const pybind11::object& constants);
+pybind11::list CatalogList(const pybind11::object& componentsFile,
+                           const pybind11::object& constants);
 
 } // namespace molvex

@@ -4,12 +4,12 @@
 
 #include "base/Indices.h"
 #include "checks/ComputedIonicStrength.h"
-#include "panel/ComponentBlocks.h"
-#include "python/Choices.h"
 #include "document/SolutionDocument.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
+#include "panel/ComponentBlocks.h"
 #include "panel/ModeCaptions.h"
+#include "python/Choices.h"
 #include "python/Conversions.h"
 #include "python/Solutions.h"
 #include "python/States.h"
@@ -339,8 +339,7 @@ PYBIND11_MODULE(_molvex, m) {
                       "the ionic strength computed from every ion: computed_M, titrant and "
                       "titrant_mM; None when it is taken as typed")
         .def_property_readonly(
-            "solver",
-            [](const Result& r) { return r.generalSolver ? "newton" : "bracketing"; },
+            "solver", [](const Result& r) { return r.generalSolver ? "newton" : "bracketing"; },
             "the solver that computed the result: bracketing (the specified iteration) or "
             "newton (the general solver)")
         .def("to_dict", &ResultDict,

@@ -82,9 +82,9 @@ const ComponentOptionNames& PageComponentNames() {
     return names;
 }
 const IonicStrengthOptionNames& PageIonicStrengthNames() {
-    static const IonicStrengthOptionNames names{
-        "Ionic strength", "Titrant", "Buffer", "Counter-ions", "added component",
-        "added free metal"};
+    static const IonicStrengthOptionNames names{"Ionic strength",  "Titrant",
+                                                "Buffer",          "Counter-ions",
+                                                "added component", "added free metal"};
     return names;
 }
 
@@ -201,8 +201,8 @@ class WebSession {
                 result.set("message", *message);
                 return result;
             }
-            after.push_back(ComputedIonicStrengthLine(
-                std::get<ComputedIonicStrength>(found).count, ions->titrant));
+            after.push_back(ComputedIonicStrengthLine(std::get<ComputedIonicStrength>(found).count,
+                                                      ions->titrant));
         }
         const CalculationOutcome outcome = CalculateWithWarnings(session_);
         if (ions)
@@ -407,7 +407,8 @@ class WebSession {
         // As molvex-cli, which gives the built-in constants anew only when asked to.
         if (!(set == session_.constants))
             UseConstantSet(session_, set);
-        const bool anyComponents = adding || std::get<SolverChoice>(solver) != SolverChoice::Specified;
+        const bool anyComponents =
+            adding || std::get<SolverChoice>(solver) != SolverChoice::Specified;
         session_.catalog = anyComponents ? bundled.set.catalog : ComponentCatalog{};
         session_.added = std::move(added);
         session_.solver = std::get<SolverChoice>(solver);

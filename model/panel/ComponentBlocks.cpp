@@ -43,10 +43,10 @@ void AddIndicatorLines(std::vector<std::string>& lines, const Session& s,
         return;
     lines.push_back("  " + Padded("Kd Ca", 12) + FormatConcentration(kd->kd) +
                     KdConditions(kd->ionicStrength, kd->pH, std::nullopt));
-    lines.push_back("  " + Padded("measured", 12) + FormatConcentration(kd->measuredKd) +
-                    KdConditions(kd->measuredIonicStrength, kd->measuredPH,
-                                 kd->measuredTemperatureC) +
-                    (kd->measuredPH ? " (an apparent Kd)" : ""));
+    lines.push_back(
+        "  " + Padded("measured", 12) + FormatConcentration(kd->measuredKd) +
+        KdConditions(kd->measuredIonicStrength, kd->measuredPH, kd->measuredTemperatureC) +
+        (kd->measuredPH ? " (an apparent Kd)" : ""));
 }
 
 } // namespace
@@ -56,8 +56,8 @@ std::vector<std::string> ComponentBlockLines(const Session& s) {
     for (const ComponentResult& c : s.componentResults) {
         const bool indicator = IndicatorOf(s, c) != nullptr;
         lines.push_back(c.name + (c.kind == ComponentKind::Metal ? " (added metal)"
-                                  : indicator                   ? " (added ligand, indicator)"
-                                                                : " (added ligand)"));
+                                  : indicator                    ? " (added ligand, indicator)"
+                                                                 : " (added ligand)"));
         lines.push_back("  " + Padded("total", 12) + FormatConcentration(c.total));
         lines.push_back("  " + Padded("free", 12) + FormatConcentration(c.free));
         for (const ComponentSpecies& sp : c.species) {

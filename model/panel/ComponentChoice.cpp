@@ -33,11 +33,9 @@ std::variant<SolverChoice, std::string> SolverOf(const std::string& text,
     return names.solver + " is \"" + text + "\"; give bracketing or newton";
 }
 
-std::variant<ComponentAmount, std::string> ComponentAmountOf(const std::string& name,
-                                                             const std::string& text,
-                                                             bool freeGiven,
-                                                             const ComponentCatalog& catalog,
-                                                             const ComponentOptionNames& names) {
+std::variant<ComponentAmount, std::string>
+ComponentAmountOf(const std::string& name, const std::string& text, bool freeGiven,
+                  const ComponentCatalog& catalog, const ComponentOptionNames& names) {
     const std::string& option = freeGiven ? names.addFree : names.add;
     ComponentAmount a;
     a.name = name;

@@ -35,11 +35,9 @@ std::variant<SolverChoice, std::string> SolverOf(const std::string& text,
 
 // The component `name` of `catalog` at the concentration `text` (mM, or a p text, as the
 // fields read it): its total, or for a metal with `freeGiven` its free concentration.
-std::variant<ComponentAmount, std::string> ComponentAmountOf(const std::string& name,
-                                                             const std::string& text,
-                                                             bool freeGiven,
-                                                             const ComponentCatalog& catalog,
-                                                             const ComponentOptionNames& names);
+std::variant<ComponentAmount, std::string>
+ComponentAmountOf(const std::string& name, const std::string& text, bool freeGiven,
+                  const ComponentCatalog& catalog, const ComponentOptionNames& names);
 
 // Appends `amount`; the message when its component is added already.
 std::optional<std::string> AddAmount(std::vector<ComponentAmount>& added,
