@@ -1,5 +1,6 @@
 #include "python/Choices.h"
 
+#include "constants/ConstantSetFile.h"
 #include "provenance/ComponentsJson.h"
 #include "python/Conversions.h"
 #include "python/Solutions.h"
@@ -68,6 +69,21 @@ void AddAll(const py::handle& amounts, bool freeGiven, const ComponentCatalog& c
     }
 }
 
+// The bundled catalog, read at the first call that needs it: some 120 kB of JSON, which would
+// cost a call with an added component a millisecond each time. Guarded by the interpreter
+// lock; a bad bundled file is read again at the next call.
+std::variant<ComponentCatalog, std::string> CatalogOf(const std::string& file,
+                                                      const ComponentCatalog* own) {
+    static std::optional<ComponentCatalog> bundled;
+    if (!bundled) {
+        ConstantSetOrError read = ReadBundledCatalog();
+        if (!read.ok())
+            return read.error->Describe();
+        bundled = std::move(read.set.catalog);
+    }
+    return ReadComponentCatalog(*bundled, file, own);
+}
+
 // A dict of amounts that holds one at least (a value that is no dict is refused later).
 bool Given(const py::handle& amounts) {
     return !amounts.is_none() && (!py::hasattr(amounts, "__len__") || py::len(amounts) > 0);
@@ -112,7 +128,7 @@ void ApplyChoices(const CallChoices& c, Solution& solution) {
         solution.constants.catalog.components.empty() ? nullptr : &solution.constants.catalog;
     if (!adding && solver == SolverChoice::Specified && file.empty() && !own)
         return;
-    const ComponentCatalog catalog = Checked(ReadComponentCatalog(file, own));
+    const ComponentCatalog catalog = Checked(CatalogOf(file, own));
     SolutionComponents& components = solution.components;
     components.catalog = catalog;
     components.added.clear();
@@ -137,7 +153,7 @@ py::list ComponentResultsList(const Session& session) {
 py::list CatalogList(const py::object& componentsFile, const py::object& constants) {
     const ConstantSet set = SetOfCall(constants, py::none());
     const ComponentCatalog* own = set.catalog.components.empty() ? nullptr : &set.catalog;
-    const ComponentCatalog catalog = Checked(ReadComponentCatalog(PathOf(componentsFile), own));
+    const ComponentCatalog catalog = Checked(CatalogOf(PathOf(componentsFile), own));
     py::list list;
     for (const AddedComponent& c : catalog.components)
         list.append(py::make_tuple(

@@ -5,12 +5,10 @@
 
 namespace molvex {
 
-std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const std::string& file,
+std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const ComponentCatalog& bundled,
+                                                                 const std::string& file,
                                                                  const ComponentCatalog* own) {
-    ConstantSetOrError bundled = ReadBundledCatalog();
-    if (!bundled.ok())
-        return bundled.error->Describe();
-    ComponentCatalog catalog = bundled.set.catalog;
+    ComponentCatalog catalog = bundled;
     if (!file.empty()) {
         ConstantSetOrError more = ReadConstantSetFile(file);
         if (!more.ok())
@@ -22,6 +20,14 @@ std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const std::stri
     if (own)
         MergeCatalog(catalog, *own);
     return catalog;
+}
+
+std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const std::string& file,
+                                                                 const ComponentCatalog* own) {
+    ConstantSetOrError bundled = ReadBundledCatalog();
+    if (!bundled.ok())
+        return bundled.error->Describe();
+    return ReadComponentCatalog(bundled.set.catalog, file, own);
 }
 
 std::variant<SolverChoice, std::string> SolverOf(const std::string& text,

@@ -21,10 +21,14 @@ struct ComponentOptionNames {
     std::string list = "--list-components"; // what lists the catalog
 };
 
-// The catalog the command line and the Python module choose from: every bundled file (their
-// components named by their file names), then `file` when not empty (named by it as given),
-// then the components of `own` (a constants file's own). The first unreadable file is the
-// message.
+// The catalog the command line and the Python module choose from: `bundled` (the bundled
+// files, read by ReadBundledCatalog), then `file` when not empty (its components named by it
+// as given), then the components of `own` (a constants file's own). The first unreadable
+// file is the message.
+std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const ComponentCatalog& bundled,
+                                                                 const std::string& file,
+                                                                 const ComponentCatalog* own);
+// The same with the bundled files read now.
 std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const std::string& file,
                                                                  const ComponentCatalog* own);
 
