@@ -157,8 +157,12 @@ void PrintComponentBlocks(std::ostream& out, const Session& s) {
 }
 
 nlohmann::ordered_json ComponentsJson(const Session& s) {
+    return ComponentsJson(s.componentResults);
+}
+
+nlohmann::ordered_json ComponentsJson(const std::vector<ComponentResult>& results) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const ComponentResult& c : s.componentResults) {
+    for (const ComponentResult& c : results) {
         nlohmann::ordered_json one;
         one["name"] = c.name;
         one["kind"] = c.kind == ComponentKind::Metal ? "metal" : "ligand";

@@ -42,5 +42,7 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& options,
 // the specified one.
 void PrintComponentBlocks(std::ostream& out, const Session& session);
 nlohmann::ordered_json ComponentsJson(const Session& session);
+// The same list for the results of a series point or a batch row.
+nlohmann::ordered_json ComponentsJson(const std::vector<ComponentResult>& results);
 
 } // namespace molvex
