@@ -7,8 +7,8 @@
 #include "cli/CliRun.h"
 #include "cli/CliWarnings.h"
 #include "cli/ComponentsCli.h"
-#include "constants/ConstantSetFile.h"
 #include "cli/RecordJson.h"
+#include "constants/ConstantSetFile.h"
 #include "provenance/Chemistry.h"
 #include "series/ResultTable.h"
 

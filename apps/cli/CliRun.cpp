@@ -296,7 +296,8 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
               std::ostream& out, std::ostream& err) {
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
-    if (WantsComponents(a.components) && (WantsRecipe(a.recipe) || WantsMix(a.recipe) || a.constants))
+    if (WantsComponents(a.components) &&
+        (WantsRecipe(a.recipe) || WantsMix(a.recipe) || a.constants))
         throw BadInput{"--add, --add-free, --components-file and --solver go with one solution, "
                        "a series or a batch, not with --recipe, --mix or --constants"};
     if (WantsMix(a.recipe))

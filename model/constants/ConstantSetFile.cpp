@@ -356,8 +356,8 @@ ParseConstantSetMember(std::string_view text, const std::string& member, const s
         const Json* at = &doc;
         for (std::size_t start = 0; start <= member.size();) {
             const std::size_t dot = std::min(member.find('.', start), member.size());
-            const auto it = at->is_object() ? at->find(member.substr(start, dot - start))
-                                            : at->end();
+            const auto it =
+                at->is_object() ? at->find(member.substr(start, dot - start)) : at->end();
             if (it == at->end())
                 return std::nullopt;
             at = &*it;

@@ -77,7 +77,7 @@ TEST_P(ComponentSeriesPoints, EqualTheSingleCalculationToTheBit) {
     const AmountCase& c = GetParam();
     const ComponentAmount varied{c.component, c.freeGiven, 1e-4L};
     const ComponentAmount other = varied.name == "Bap" ? ComponentAmount{"Sr", true, 1e-6L}
-                                                         : ComponentAmount{"Bap", false, 1e-3L};
+                                                       : ComponentAmount{"Bap", false, 1e-3L};
     Session start = Single("1", Fixture({varied, other}));
     std::string range;
     for (const char* t : c.texts)
@@ -131,8 +131,8 @@ TEST(ComponentBatchRows, EqualTheSingleCalculationToTheBit) {
     CalculationContext context;
     for (const RowCase& c : cases) {
         std::vector<ComponentResult> components;
-        const CalculationOutcome row = RunBatchRow(header, starts, 1, 1, c.cells, &context,
-                                                   &components);
+        const CalculationOutcome row =
+            RunBatchRow(header, starts, 1, 1, c.cells, &context, &components);
         ExpectSame(row, components, Single(c.cells[0].c_str(), Fixture(c.single)));
     }
     const CalculationOutcome bad = RunBatchRow(header, starts, 1, 4, {"1", "-1", ""}, &context);

@@ -79,8 +79,8 @@ std::vector<double> Numbers(const std::vector<std::string>& cells, std::size_t f
 TEST(ComponentsFaces, ASavedSolutionOpensWithItsComponentsWithoutTheCatalog) {
     const std::string lib = FixtureCatalog();
     const std::string file = TempFile("solution.molvex").string();
-    const std::vector<std::string> solution = {"TC=1",  "EG=2",      "--components-file", lib,
-                                               "--add", "Bap=1",     "--add-free",        "Xm=p6",
+    const std::vector<std::string> solution = {"TC=1",     "EG=2",  "--components-file", lib,
+                                               "--add",    "Bap=1", "--add-free",        "Xm=p6",
                                                "--solver", "newton"};
     std::vector<std::string> save = solution;
     save.insert(save.end(), {"--save", file});
@@ -129,9 +129,9 @@ TEST_P(ComponentSeries, EachPointIsTheSingleCalculation) {
     const auto table = Table(run.out);
     const std::string code = c.vary.substr(0, c.vary.find('='));
     ASSERT_EQ(table.size(), 3u) << run.out;
-    EXPECT_EQ(table[0], (std::vector<std::string>{code, "status", "message", "FreeCa",
-                                                  "Bap_total_M", "Bap_free_M", "Xm_total_M",
-                                                  "Xm_free_M"}));
+    EXPECT_EQ(table[0],
+              (std::vector<std::string>{code, "status", "message", "FreeCa", "Bap_total_M",
+                                        "Bap_free_M", "Xm_total_M", "Xm_free_M"}));
     for (std::size_t row = 1; row < table.size(); ++row) {
         // The single calculation: the point's text in place of the varied amount or field.
         std::vector<std::string> single = {"EG=2", "--components-file", lib};
@@ -151,10 +151,8 @@ TEST_P(ComponentSeries, EachPointIsTheSingleCalculation) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComponentSeries,
     ::testing::Values(
-        SeriesCase{"LigandTotal",
-                   {"--add", "Bap=1", "--add", "Xm=0.5"},
-                   "ADD:Bap=0.5,p2.5",
-                   "--add Bap="},
+        SeriesCase{
+            "LigandTotal", {"--add", "Bap=1", "--add", "Xm=0.5"}, "ADD:Bap=0.5,p2.5", "--add Bap="},
         SeriesCase{"MetalFree",
                    {"--add", "Bap=1", "--add-free", "Xm=p6"},
                    "ADD:Xm=p7,0.002",
@@ -185,9 +183,9 @@ TEST(ComponentsFaces, EachBatchRowIsTheSingleCalculation) {
     ASSERT_EQ(batch.code, 0) << batch.err;
     const auto table = Table(batch.out);
     ASSERT_EQ(table.size(), 4u);
-    EXPECT_EQ(table[0], (std::vector<std::string>{"row", "status", "message", "FreeCa",
-                                                  "Bap_total_M", "Bap_free_M", "Xm_total_M",
-                                                  "Xm_free_M"}));
+    EXPECT_EQ(table[0],
+              (std::vector<std::string>{"row", "status", "message", "FreeCa", "Bap_total_M",
+                                        "Bap_free_M", "Xm_total_M", "Xm_free_M"}));
     const std::vector<std::vector<std::string>> singles = {
         {"TC=1", "--add", "Bap=0.5", "--add", "Xm=p6"},
         {"TC=2", "--add", "Bap=1", "--add", "Xm=0.5"},

@@ -37,9 +37,12 @@ ComponentCatalog Fixture() {
     c.components.push_back({"Bap", ComponentKind::Ligand, -4, 476.43L, "fixture", "fixture", "x"});
     c.components.push_back({"Sr", ComponentKind::Metal, 2, {}, "", "fixture", "x"});
     c.components.push_back({"Unused", ComponentKind::Ligand, -2, {}, "", "fixture", "x"});
-    c.entries = {Entry("H", "Bap", 0, 6.36L),     Entry("Ca", "Bap", 0, 6.97L),
-                 Entry("Mg", "Bap", 0, 1.77L),    Entry("Sr", "EGTA", 0, 8.5L),
-                 Entry("Sr", "Bap", 0, 4.0L),     Entry("Ca", "Unused", 0, 3.0L),
+    c.entries = {Entry("H", "Bap", 0, 6.36L),
+                 Entry("Ca", "Bap", 0, 6.97L),
+                 Entry("Mg", "Bap", 0, 1.77L),
+                 Entry("Sr", "EGTA", 0, 8.5L),
+                 Entry("Sr", "Bap", 0, 4.0L),
+                 Entry("Ca", "Unused", 0, 3.0L),
                  Entry("H", "Unused", 0, 4.1234567890123456789L)};
     return c;
 }
@@ -105,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WithComponents{"LigandTotal", 1, {{"Bap", false, 1e-3L}}, SolverChoice::Specified},
         WithComponents{"MetalFree", 1, {{"Sr", true, 1e-6L}}, SolverChoice::Specified},
-        WithComponents{"BothInMode3", 3, {{"Bap", false, 2e-3L}, {"Sr", false, 3e-7L}},
+        WithComponents{"BothInMode3",
+                       3,
+                       {{"Bap", false, 2e-3L}, {"Sr", false, 3e-7L}},
                        SolverChoice::Specified},
         // An amount whose text needs every digit of the extended real.
         WithComponents{"InexactAmount", 1, {{"Bap", false, 1e-3L / 3}}, SolverChoice::Newton},
@@ -165,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "components.solver must be \"bracketing\" or \"newton\", not \"fast\""},
         BadPart{"UnknownKey", Replaced("\"solver\"", "\"solvers\""),
                 "\"components\" has the unknown key \"solvers\""},
-        BadPart{"NameNotInCatalog", Replaced("{\"name\": \"Bap\", \"total_m\"",
-                                             "{\"name\": \"Bapx\", \"total_m\""),
+        BadPart{"NameNotInCatalog",
+                Replaced("{\"name\": \"Bap\", \"total_m\"", "{\"name\": \"Bapx\", \"total_m\""),
                 "components.added[0] (\"Bapx\") names no component of components.catalog"},
         BadPart{"NegativeAmount", Replaced("\"total_m\": 0.001", "\"total_m\": -0.001"),
                 "components.added[0] (\"Bap\") total_m must be a number, 0 or more"},

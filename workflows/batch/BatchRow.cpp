@@ -117,8 +117,7 @@ CalculationOutcome RunBatchRow(const BatchHeader& header, const BatchStarts& sta
             const std::string& name = header.components[i];
             const ParsedConcentration parsed = ParseConcentration(cells[i]);
             if (!parsed.number.ok() || !(parsed.molar() >= 0))
-                return RowError(row, ", column " + header.names[i] + ": cannot read \"" +
-                                         cells[i] +
+                return RowError(row, ", column " + header.names[i] + ": cannot read \"" + cells[i] +
                                          "\": give mM, 0 or more, or p and an exponent (p6 is "
                                          "1 uM)");
             auto amount = std::find_if(session.added.begin(), session.added.end(),

@@ -135,9 +135,8 @@ SolutionDocument DocumentOf(const Json& root) {
     if (!version.is_number_integer() || version.get<long long>() < 1)
         throw Problem{"\"version\" must be a whole number from 1, not " + JsonExcerpt(version)};
     if (root.contains("components") && version.get<long long>() < kComponentsDocumentVersion)
-        throw Problem{"\"components\" needs version " +
-                      std::to_string(kComponentsDocumentVersion) + " of the file, not " +
-                      JsonExcerpt(version)};
+        throw Problem{"\"components\" needs version " + std::to_string(kComponentsDocumentVersion) +
+                      " of the file, not " + JsonExcerpt(version)};
     if (version.get<long long>() > kDocumentVersion)
         throw Problem{"the file is of version " + JsonExcerpt(version) +
                       ", newer than this MOLVEX reads (up to version " +
@@ -240,8 +239,7 @@ std::string ComponentsText(const SolutionComponents& components) {
 long double AmountOf(const ExactJson& value, const std::string& at) {
     if (!value.is_number() || !std::isfinite(value.get<long double>()) ||
         value.get<long double>() < 0)
-        throw Problem{at + " must be a number, 0 or more (mol/l), not " +
-                      JsonExcerpt(value)};
+        throw Problem{at + " must be a number, 0 or more (mol/l), not " + JsonExcerpt(value)};
     return value.get<long double>();
 }
 
@@ -282,7 +280,8 @@ void ReadComponentsPart(const ExactJson& part, const ComponentCatalog& catalog,
         if (total == free)
             throw Problem{at + " must give one of \"total_m\" and \"free_m\""};
         amount.freeGiven = free;
-        amount.value = AmountOf(a[free ? "free_m" : "total_m"], at + (free ? " free_m" : " total_m"));
+        amount.value =
+            AmountOf(a[free ? "free_m" : "total_m"], at + (free ? " free_m" : " total_m"));
         for (const ComponentAmount& before : components.added)
             if (before.name == amount.name)
                 throw Problem{at + " is added twice"};
@@ -361,8 +360,8 @@ std::string WriteDocumentText(const SolutionDocument& document) {
     if (components) {
         // Exact amounts and constants, as the constants below: inserted as text.
         const std::size_t close = text.rfind("\n}");
-        text = text.substr(0, close) + ",\n  \"components\": " +
-               ComponentsText(document.solution.components) + "\n}\n";
+        text = text.substr(0, close) +
+               ",\n  \"components\": " + ComponentsText(document.solution.components) + "\n}\n";
     }
     if (!IsBuiltInSet(document.solution.constants)) {
         // The set goes in as its own exact text (double-precision JSON would lose digits),
