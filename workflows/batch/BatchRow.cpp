@@ -43,8 +43,8 @@ std::optional<std::string> ParseBatchHeader(const std::vector<std::string>& cell
         const auto field = FieldFromCode(name);
         if (!field)
             return "the header's column " + std::to_string(i + 1) + " \"" + name +
-                   "\" is neither \"mode\", a field code (IO PH TM TC FM PC FC TT EG ED TD "
-                   "TP MT CT MD CD) nor ADD:NAME of a component";
+                   "\" is neither \"mode\" nor a field code (IO PH TM TC FM PC FC TT EG ED TD "
+                   "TP MT CT MD CD) nor ADD:NAME of an added component";
         header.fields.push_back(field);
         header.components.emplace_back();
     }
