@@ -205,8 +205,8 @@ bool HoldsComponents(const Solution& solution) {
            solution.components.solver != SolverChoice::Specified;
 }
 
-// The "components" part, `indent` blanks deep, its first line left to the caller. Amounts
-// and the catalog's numbers are written exactly.
+// The "components" part as a member of the file's top-level object, its first line left to the
+// caller. Amounts and the catalog's numbers are written exactly.
 std::string ComponentsText(const SolutionComponents& components) {
     std::ostringstream out;
     out << "{\n    \"solver\": "
