@@ -254,6 +254,10 @@ int RunSolutionCommand(Session& session, CliArguments& a,
         UseConstantSet(session, *requested);
     if (a.documents.opened && WantsComponents(a.components))
         JoinComponents(session, given);
+    // A recipe mixes the stocks of the built-in components: it would leave the added out.
+    if (WantsRecipe(a.recipe) && !session.added.empty())
+        throw BadInput{"--recipe does not take added components yet: " + a.documents.open +
+                       " adds " + session.added.front().name + "; open a solution without them"};
     TypeAssignments(session, a.assignments);
     if (WantsRecipe(a.recipe))
         return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err)

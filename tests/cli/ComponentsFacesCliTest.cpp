@@ -96,6 +96,11 @@ TEST(ComponentsFaces, ASavedSolutionOpensWithItsComponentsWithoutTheCatalog) {
               RunIt({"TC=1", "EG=2", "--components-file", lib, "--add", "Bap=2", "--add-free",
                      "Xm=p6", "--solver", "newton"})
                   .out);
+    // A recipe of the built-in stocks would leave the components out.
+    const auto recipe = RunIt({"--open", file, "--recipe", "never-read.json", "--volume", "10"});
+    EXPECT_EQ(recipe.code, 2);
+    EXPECT_EQ(recipe.err, "molvex-cli: --recipe does not take added components yet: " + file +
+                              " adds Bap; open a solution without them\n");
     // A bad components part is one line naming the file and the entry.
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
