@@ -32,7 +32,8 @@ std::string FixtureCatalog() {
       "components": [{"name": "Bap", "kind": "ligand", "charge": -4, "source": "fixture"},
                      {"name": "Xm", "kind": "metal", "charge": 2, "source": "fixture"}],
       "entries": [{"metal": "H", "ligand": "Bap", "protons": 0, "log_k": 6.36, "source": "t"},
-                  {"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6.97, "source": "t"},
+                  {"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6.97, "source": "t",
+                   "temperature_c": 25, "delta_h_kj_per_mol": -20},
                   {"metal": "Xm", "ligand": "EGTA", "protons": 0, "log_k": 8.5, "source": "t"},
                   {"metal": "Xm", "ligand": "Bap", "protons": 0, "log_k": 4, "source": "t"}]})";
     return path.string();
@@ -204,6 +205,23 @@ TEST(ComponentsFaces, EachBatchRowIsTheSingleCalculation) {
                 values.push_back(std::stod(table[row][i]));
         EXPECT_EQ(values, Single(single)) << "row " << row;
     }
+
+    // With --temperature a component only a column adds is moved as an --add one is.
+    const std::string set = TempFile("at25.json").string();
+    std::ofstream(set) << R"({"format": "molvex-constants", "version": 1, "name": "at 25",
+      "reference_ionic_strength_m": 0.1, "reference_temperature_c": 25, "constants": []})";
+    std::ofstream(csv) << "TC,ADD:Bap\n1,1\n";
+    const std::vector<std::string> warm = {"--temperature", "37", "--constants-file", set,
+                                           "--components-file", lib};
+    std::vector<std::string> rows = {"--batch", csv, "--columns", "FreeCa"};
+    rows.insert(rows.end(), warm.begin(), warm.end());
+    std::vector<std::string> single = {"TC=1", "--add", "Bap=1"};
+    single.insert(single.end(), warm.begin(), warm.end());
+    const auto warmRows = Table(RunIt(rows).out);
+    ASSERT_EQ(warmRows.size(), 2u);
+    EXPECT_EQ(Numbers(warmRows[1], 3), Single(single));
+    EXPECT_NE(Numbers(warmRows[1], 3),
+              Single({"TC=1", "--add", "Bap=1", "--components-file", lib, "--constants-file", set}));
 
     std::ofstream(csv) << "TC,ADD:Nope\n1,1\n";
     const auto unknown = RunIt({"--batch", csv, "--components-file", lib});

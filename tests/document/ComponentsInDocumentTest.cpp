@@ -44,6 +44,9 @@ ComponentCatalog Fixture() {
                  Entry("Sr", "Bap", 0, 4.0L),
                  Entry("Ca", "Unused", 0, 3.0L),
                  Entry("H", "Unused", 0, 4.1234567890123456789L)};
+    // What an indicator's entry says of itself reaches the file too.
+    c.components[0].indicator = true;
+    c.entries[1].pH = 7.2L;
     return c;
 }
 
