@@ -211,7 +211,7 @@ TEST(ComponentsFaces, EachBatchRowIsTheSingleCalculation) {
     std::ofstream(set) << R"({"format": "molvex-constants", "version": 1, "name": "at 25",
       "reference_ionic_strength_m": 0.1, "reference_temperature_c": 25, "constants": []})";
     std::ofstream(csv) << "TC,ADD:Bap\n1,1\n";
-    const std::vector<std::string> warm = {"--temperature", "37", "--constants-file", set,
+    const std::vector<std::string> warm = {"--temperature",     "37", "--constants-file", set,
                                            "--components-file", lib};
     std::vector<std::string> rows = {"--batch", csv, "--columns", "FreeCa"};
     rows.insert(rows.end(), warm.begin(), warm.end());
@@ -220,8 +220,8 @@ TEST(ComponentsFaces, EachBatchRowIsTheSingleCalculation) {
     const auto warmRows = Table(RunIt(rows).out);
     ASSERT_EQ(warmRows.size(), 2u);
     EXPECT_EQ(Numbers(warmRows[1], 3), Single(single));
-    EXPECT_NE(Numbers(warmRows[1], 3),
-              Single({"TC=1", "--add", "Bap=1", "--components-file", lib, "--constants-file", set}));
+    EXPECT_NE(Numbers(warmRows[1], 3), Single({"TC=1", "--add", "Bap=1", "--components-file", lib,
+                                               "--constants-file", set}));
 
     std::ofstream(csv) << "TC,ADD:Nope\n1,1\n";
     const auto unknown = RunIt({"--batch", csv, "--components-file", lib});
