@@ -150,7 +150,7 @@ std::optional<std::string> RecordProblem(const CsvRead& read, long row,
 void AddBatchOptions(CLI::App& app, BatchOptions& options) {
     app.add_option("--batch", options.file,
                    "one calculation per row of the CSV FILE (- for standard input); a header "
-                   "of field codes and an optional mode column")
+                   "of field codes, an optional mode column and ADD:NAME of added components")
         ->type_name("FILE");
     app.add_option("--jobs", options.jobs, "threads of a batch, 1 to 1024 (default: all cores)")
         ->check(CLI::Range(1u, 1024u).description(""))
