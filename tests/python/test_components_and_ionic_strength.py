@@ -90,6 +90,35 @@ def test_the_module_computes_as_the_command_line(mode, keywords, args, catalog_f
     assert result.solver == ("newton" if added or "solver" in keywords else "bracketing")
 
 
+# A series with added components, and one that varies a component, as molvex-cli --vary.
+SERIES = [
+    pytest.param("PC", "8:6:1", 3, dict(add={"NTA": 2}, add_free={"Sr": 0.1}),
+                 ["--add", "NTA=2", "--add-free", "Sr=0.1"], id="pCa-with-components"),
+    pytest.param("ADD:NTA", "0:4:2", 1, dict(add={"NTA": 1}, TC=0.5),
+                 ["--add", "NTA=1", "TC=0.5"], id="a-ligand-varied"),
+    pytest.param("ADD:Sr", "p5,p4", 1, dict(add_free={"Sr": 0.1}), ["--add-free", "Sr=0.1"],
+                 id="a-free-metal-varied"),
+]
+
+
+@pytest.mark.parametrize("field,values,mode,keywords,args", SERIES)
+def test_a_series_with_components_is_the_command_line_s(field, values, mode, keywords, args):
+    table = molvex.series(field, values, mode, **keywords)
+    code, out, err = cli("--mode", str(mode), *args, "--vary", f"{field}={values}")
+    assert code == 0, err
+    header, *rows = [line.split(",") for line in out.splitlines()]
+    assert len(rows) == len(table) and header[:3] == [field, "status", "message"]
+    added = [*keywords.get("add", {}), *keywords.get("add_free", {})]
+    assert header[-2 * len(added):] == [f"{n}_{w}_M" for n in added for w in ("total", "free")]
+    for i, row in enumerate(rows):
+        assert (table.texts[i], table.status[i]) == (row[0], row[1])
+        for name, cell in zip(header[3:], row[3:]):
+            assert table[name][i] == float(cell), (i, name)
+    if ":" not in field:  # a point is the single calculation of its text
+        point = molvex.calculate(mode, **keywords, **{field: table.texts[-1]})
+        assert table[f"{added[0]}_free_M"][-1] == point.components[0]["free_M"]
+
+
 def test_a_zero_total_leaves_the_built_in_solution_as_it_was():
     plain = molvex.calculate(TC=0.5)
     zero = molvex.calculate(TC=0.5, add={"NTA": 0})

@@ -104,7 +104,8 @@ def tables_to_keep():
     return [molvex.calculate(PH=13, IO=3), molvex.constants(0.15), batch, series,
             molvex.series("PC", "9:4:0.125", mode=3),
             molvex.calculate(add={"NTA": 2}, add_free={"Sr": 0.1}, ionic_strength=None),
-            molvex.calculate(ionic_strength="computed", titrant="NaOH")]
+            molvex.calculate(ionic_strength="computed", titrant="NaOH"),
+            molvex.series("ADD:NTA", "0,1,x", add={"NTA": 1})]
 
 
 def visible(thing):

@@ -104,9 +104,14 @@ def series(
     constants: Optional[ConstantSet] = None,
     temperature: Optional[Temperature] = None,
     activity: Optional[Activity] = None,
+    add: Optional[Amounts] = None,
+    add_free: Optional[Amounts] = None,
+    components_file: Union[str, "os.PathLike[str]", None] = None,
+    solver: Optional[Literal["bracketing", "newton"]] = None,
     **fields: FieldValue,
 ) -> Table:
-    return _molvex.series(field, values, mode, jobs, constants, temperature, activity, **fields)
+    return _molvex.series(field, values, mode, jobs, constants, temperature, activity, add,
+                          add_free, components_file, solver, **fields)
 
 
 def batch(
@@ -215,9 +220,12 @@ series.__doc__ = """A table of calculations with one field varied, every other f
 Each point is a full calculation from the same texts with the point's text typed into
 `field`, so it equals calculate() with that value. `values` is a range text ("9:4.5:0.5",
 "p9:p4.5:0.5" in p units, or "6,6.5,7"), or a sequence or numpy array of values, each
-written as calculate() writes numbers. `constants`, `temperature` and `activity` are
-calculate()'s and hold for every point (added components and a computed ionic strength
-are calculate()'s alone, as molvex-cli takes them for one solution). A point that is rejected or fails has the status
+written as calculate() writes numbers. `constants`, `temperature`, `activity`, `add`,
+`add_free`, `components_file` and `solver` are calculate()'s and hold for every point; with
+added components the table gains the columns NAME_total_M and NAME_free_M of each, as
+molvex-cli --vary writes them, and `field` may be "ADD:NAME" to vary an added component's
+amount (its total, or the free concentration add_free gives), over mM or p texts. A
+computed ionic strength is calculate()'s alone, as molvex-cli takes it for one solution. A point that is rejected or fails has the status
 "rejected" or "faulted", a message and NaN in every column. Raises InputError for a field
 that is not an input of the mode or a range that cannot be read. Runs on `jobs` threads
 (None: one per CPU the process may run on).
