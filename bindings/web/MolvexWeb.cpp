@@ -8,6 +8,7 @@
 #include "constants/ConstantSetFile.h"
 #include "document/IonicStrengthTexts.h"
 #include "document/Solution.h"
+#include "document/SolutionDocument.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
 #include "format/Quoted.h"
@@ -292,47 +293,61 @@ class WebSession {
     val planSeries(const std::string& code, const std::string& range) {
         val result = val::object();
         plan_.reset();
+        const bool component = code.rfind(kAddedPrefix, 0) == 0;
         const auto field = FieldFromCode(code);
-        if (!field) {
+        if (!field && !component) {
             result.set("error", "unknown field code " + Quoted(code));
             return result;
         }
-        // The series takes the activity term; added components and a computed ionic
-        // strength are the single calculation's, as for molvex-cli --vary.
+        // The series takes the activity term and the added components, as molvex-cli
+        // --vary does; a computed ionic strength is the single calculation's.
         std::optional<IonCountInputs> ions;
         if (auto refusal = ApplyChoices(ions)) {
             result.set("error", *refusal);
             return result;
         }
-        if (ions || !session_.added.empty() || session_.solver != SolverChoice::Specified) {
-            result.set("error", std::string("a series takes no added component, no computed "
-                                            "ionic strength and no other solver (as molvex-cli "
-                                            "--vary): Calculate computes them"));
+        if (ions) {
+            result.set("error", std::string("the computed ionic strength works on one "
+                                            "calculation: a series does not take it yet"));
             return result;
         }
         SeriesPlan plan;
         const Solution solution = SolutionOf(session_);
-        if (auto error = PlanSeries(solution, {*field, range}, plan)) {
+        const std::string name = component ? code.substr(kAddedPrefix.size()) : std::string();
+        if (auto error = component ? PlanComponentSeries(solution, name, range, plan)
+                                   : PlanSeries(solution, {*field, range}, plan)) {
             result.set("error", *error);
             return result;
         }
         columns_ = DefaultColumns(solution.mode);
+        componentNames_.clear();
+        for (const ComponentAmount& a : solution.components.added)
+            componentNames_.push_back(a.name);
         val names = val::array();
         val units = val::array();
         for (const RecordColumn& c : columns_) {
             names.call<void>("push", c.name);
             units.call<void>("push", std::string(ColumnUnit(c)));
         }
-        const FieldInfo& info = InfoOf(*field);
+        std::vector<std::string> header = SeriesHeader(code, columns_);
+        std::vector<std::string> componentColumns;
+        AppendComponentHeader(componentNames_, componentColumns);
+        for (const std::string& c : componentColumns) {
+            names.call<void>("push", c);
+            units.call<void>("push", std::string("M"));
+            header.push_back(c);
+        }
         result.set("field", code);
-        result.set("name", std::string(info.name));
+        result.set("name", component ? name : std::string(InfoOf(*field).name));
         // The x axis as the Series window draws it: the exponent when every text is a p text.
         xLogarithmic_ = EveryTextLogarithmic(plan.texts);
-        result.set("unit", xLogarithmic_ ? std::string("-log10 M") : std::string(info.unit));
+        result.set("unit", xLogarithmic_ ? std::string("-log10 M")
+                           : component   ? std::string("(mM)")
+                                         : std::string(InfoOf(*field).unit));
         result.set("columns", names);
         result.set("units", units);
         result.set("count", static_cast<double>(plan.texts.size()));
-        result.set("csv", TableLine(SeriesHeader(code, columns_), TableFormat::Csv));
+        result.set("csv", TableLine(header, TableFormat::Csv));
         plan_ = std::move(plan);
         reuse_ = CalculationContext{}; // its start was the plan before
         return result;
@@ -349,7 +364,9 @@ class WebSession {
                                                    plan_->texts.size());
             for (auto i = static_cast<std::size_t>(std::max(from, 0)); i < end; ++i) {
                 const SeriesPoint point = RunSeriesPoint(*plan_, i, &reuse_);
-                csv += TableLine(SeriesRowCells(point, columns_), TableFormat::Csv);
+                std::vector<std::string> cells = SeriesRowCells(point, columns_);
+                AppendComponentCells(point.result, point.components, componentNames_, cells);
+                csv += TableLine(cells, TableFormat::Csv);
                 const bool ok = point.result.status == OutcomeStatus::Ok;
                 val p = val::object();
                 p.set("text", point.text);
@@ -362,6 +379,16 @@ class WebSession {
                     values.call<void>(
                         "push", ok ? val(static_cast<double>(ColumnValue(point.result.record, c)))
                                    : val::null());
+                for (const std::string& name : componentNames_) {
+                    const auto c =
+                        std::find_if(point.components.begin(), point.components.end(),
+                                     [&](const ComponentResult& r) { return r.name == name; });
+                    const bool shown = ok && c != point.components.end();
+                    values.call<void>("push",
+                                      shown ? val(static_cast<double>(c->total)) : val::null());
+                    values.call<void>("push",
+                                      shown ? val(static_cast<double>(c->free)) : val::null());
+                }
                 p.set("values", values);
                 points.call<void>("push", p);
             }
@@ -421,6 +448,7 @@ class WebSession {
     std::vector<std::string> lastAfter_; // the lines after the last report
     std::optional<SeriesPlan> plan_;
     std::vector<RecordColumn> columns_;
+    std::vector<std::string> componentNames_; // of the planned series' added components
     CalculationContext reuse_;
     bool xLogarithmic_ = false; // every text of the planned series is a p text
 };

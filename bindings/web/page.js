@@ -158,6 +158,7 @@ createMolvex().then((molvex) => {
     if (!catalog.error) $("component-source").textContent = c ? `${c.source} (${c.file})` : "";
   }
   function drawAdded() {
+    syncSeriesFields();
     const body = $("components-table").tBodies[0];
     body.replaceChildren();
     added.forEach((a, i) => {
@@ -280,6 +281,8 @@ createMolvex().then((molvex) => {
       if (!f.enabled || f.readOnly) continue;
       select.append(new Option(`${f.name} (${f.code})`, f.code));
     }
+    // The added components, whose amounts a series varies too (ADD:NAME).
+    for (const a of added) select.append(new Option(`${a.name} ${a.given}`, `ADD:${a.name}`));
     const codes = [...select.options].map((o) => o.value);
     const preferred = [pickedField, "PC", "FC", "FM", "TC", "TM"].find((c) => codes.includes(c));
     select.value = preferred ?? codes[0];

@@ -332,14 +332,52 @@ describe("other components, the activity term and the computed ionic strength", 
     }
   });
 
-  test("a series takes no added component", async () => {
+  // Texts and statuses as molvex-cli's; numbers to 13 significant digits (the page's long
+  // double is not the desktop's).
+  function assertSameCsv(got, want) {
+    const rows = (t) => t.trimEnd().split("\n").map((l) => l.split(","));
+    const [g, w] = [rows(got), rows(want)];
+    assert.deepEqual(g[0], w[0]);
+    assert.equal(g.length, w.length);
+    for (let i = 1; i < w.length; i++) {
+      assert.deepEqual(g[i].slice(0, 3), w[i].slice(0, 3), `row ${i}`);
+      for (let j = 3; j < w[i].length; j++) {
+        const [a, b] = [Number(g[i][j]), Number(w[i][j])];
+        assert.ok(Math.abs(a - b) <= 1e-13 * Math.abs(b), `row ${i} ${w[0][j]}: ${a} vs ${b}`);
+      }
+    }
+  }
+
+  async function seriesCsv(code, range) {
+    await page.selectOption("#series-field", code);
+    await page.fill("#series-range", range);
+    await page.click("#series-run");
+    await page.waitForSelector("#series-csv:not([hidden])");
+    return page.evaluate(async () =>
+      (await fetch(document.getElementById("series-csv").href)).text());
+  }
+
+  for (const [code, range] of [["PC", "8:6:1"], ["ADD:NTA", "0:4:2"], ["ADD:Sr", "p5,p4"]]) {
+    test(`a series of ${code} with added components is molvex-cli --vary's`, async () => {
+      await freshStart(3);
+      await choose({ add: [["NTA", "1"]], addFree: [["Sr", "0.1"]] });
+      const csv = await seriesCsv(code, range);
+      const run = cli("--mode", "3", "--add", "NTA=1", "--add-free", "Sr=0.1", "--vary",
+                      `${code}=${range}`);
+      assert.equal(run.status, 0, run.stderr);
+      assert.match(run.stdout.split("\n")[0], /,NTA_total_M,NTA_free_M,Sr_total_M,Sr_free_M$/);
+      assertSameCsv(csv, run.stdout);
+    });
+  }
+
+  test("a series takes no computed ionic strength", async () => {
     await freshStart(3);
-    await choose({ add: [["NTA", "1"]] });
+    await choose({ computed: true });
     await page.selectOption("#series-field", "PC");
     await page.fill("#series-range", "9:5:1");
     await page.click("#series-run");
-    assert.match(await page.locator("#series-status").textContent(),
-      /^a series takes no added component/);
+    assert.equal(await page.locator("#series-status").textContent(),
+      "the computed ionic strength works on one calculation: a series does not take it yet");
     assert.equal(await page.locator("#series-table tr").count(), 0);
   });
 
