@@ -95,6 +95,10 @@ const char* KindName(ComponentKind kind) {
 
 } // namespace
 
+ComponentCatalog CatalogForCall(const std::string& file, const ComponentCatalog* own) {
+    return Checked(CatalogOf(file, own));
+}
+
 const ComponentOptionNames& PythonComponentNames() {
     static const ComponentOptionNames names{"add", "add_free", "solver",
                                             "molvex.list_components()"};

@@ -24,6 +24,10 @@ struct CallChoices {
     pybind11::object counterIons = pybind11::none();
 };
 
+// The catalog of a call: the bundled one (read once), then `file` and `own`, as
+// ReadComponentCatalog merges them; InputError for a file that cannot be read.
+ComponentCatalog CatalogForCall(const std::string& file, const ComponentCatalog* own);
+
 // The module's words for its keywords in the shared messages.
 const ComponentOptionNames& PythonComponentNames();
 const IonicStrengthOptionNames& PythonIonicStrengthNames();

@@ -102,10 +102,14 @@ py::array_t<double> ColumnNamed(const Table& t, const std::string& name) {
 }
 
 // The component columns of a table of `names`, and the values of one row.
-std::vector<std::string> ComponentColumnsOf(const std::vector<ComponentAmount>& added) {
+std::vector<std::string> NamesOf(const std::vector<ComponentAmount>& added) {
     std::vector<std::string> names;
     for (const ComponentAmount& a : added)
         names.push_back(a.name);
+    return names;
+}
+
+std::vector<std::string> ComponentColumnsOf(const std::vector<std::string>& names) {
     std::vector<std::string> columns;
     AppendComponentHeader(names, columns);
     return columns;
@@ -113,11 +117,11 @@ std::vector<std::string> ComponentColumnsOf(const std::vector<ComponentAmount>& 
 
 std::vector<long double> ComponentValuesOf(const CalculationOutcome& result,
                                            const std::vector<ComponentResult>& components,
-                                           const std::vector<ComponentAmount>& added) {
+                                           const std::vector<std::string>& names) {
     std::vector<long double> values;
-    for (const ComponentAmount& a : added) {
+    for (const std::string& name : names) {
         const auto found = std::find_if(components.begin(), components.end(),
-                                        [&](const ComponentResult& c) { return c.name == a.name; });
+                                        [&](const ComponentResult& c) { return c.name == name; });
         const bool shown = result.status == OutcomeStatus::Ok && found != components.end();
         values.push_back(shown ? found->total : std::numeric_limits<long double>::quiet_NaN());
         values.push_back(shown ? found->free : std::numeric_limits<long double>::quiet_NaN());
@@ -257,7 +261,7 @@ Table SeriesCall(const std::string& code, const py::object& values, long long mo
     table.texts = plan.texts;
     table.modes.assign(plan.texts.size(), m.number());
     table.results.resize(plan.texts.size());
-    const std::vector<ComponentAmount>& added = solution.components.added;
+    const std::vector<std::string> added = NamesOf(solution.components.added);
     table.componentColumns = ComponentColumnsOf(added);
     table.componentValues.resize(plan.texts.size());
     const unsigned threads = JobsOf(jobs);
@@ -310,10 +314,20 @@ std::vector<std::string> Cells(const std::string& name, const py::handle& values
 
 Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
                 const py::object& constants, const py::object& temperature,
-                const py::object& activity, const py::kwargs& columns) {
+                const py::object& activity, const py::object& addAmounts, const py::object& addFree,
+                const py::object& componentsFile, const py::object& solver,
+                const py::kwargs& columns) {
     const Mode defaultMode = ModeOf(mode);
-    // Every row is a solution of its own texts under the batch's one set.
-    const ConstantSet set = SetOfCall(constants, temperature, activity);
+    // Every row is a solution of its own texts under the batch's one set, with the
+    // components added for every row.
+    Solution common;
+    common.constants = SetOfCall(constants, temperature, activity);
+    CallChoices choices;
+    choices.add = addAmounts;
+    choices.addFree = addFree;
+    choices.componentsFile = componentsFile;
+    choices.solver = solver;
+    ApplyChoices(choices, common);
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> cells;
     std::optional<std::size_t> rows;
@@ -335,13 +349,20 @@ Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
         add(key.cast<std::string>(), value);
 
     for (const std::string& name : names)
-        if (name != "mode" && !FieldFromCode(name))
+        if (name != "mode" && !FieldFromCode(name) && name.rfind(kAddedPrefix, 0) != 0)
             RaiseInput("unknown column \"" + name + "\": give field codes (" + FieldCodeList() +
-                           ") or mode",
+                           "), ADD:NAME of a component or mode",
                        py::str(name));
     BatchHeader header;
     if (auto error = ParseBatchHeader(names, header))
         RaiseInput(*error);
+    // Columns ADD:NAME name components of the bundled catalog when the keywords read none,
+    // as molvex-cli --batch reads them.
+    SolutionComponents& components = common.components;
+    if (components.catalog.components.empty() &&
+        std::any_of(header.components.begin(), header.components.end(),
+                    [](const std::string& n) { return !n.empty(); }))
+        components.catalog = CatalogForCall("", nullptr);
     const std::size_t count = rows.value_or(1);
     Table table;
     if (!index.is_none() && py::len(index) == count)
@@ -349,7 +370,11 @@ Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
     table.modes.resize(count);
     table.results.resize(count);
     table.componentValues.resize(count);
-    const BatchStarts starts = MakeBatchStarts(set);
+    const BatchStarts starts = MakeBatchStarts(common.constants, components);
+    if (auto error = UnknownComponentColumn(header, starts))
+        RaiseInput(*error);
+    const std::vector<std::string> added = BatchComponentNames(header, starts);
+    table.componentColumns = ComponentColumnsOf(added);
     table.chemistry = ChemistryDict(starts.sessions[0]);
     const unsigned threads = JobsOf(jobs);
     {
@@ -360,8 +385,10 @@ Table BatchCall(const py::object& data, long long mode, const py::object& jobs,
             row.reserve(cells.size());
             for (const auto& column : cells)
                 row.push_back(column.size() == 1 ? column[0] : column[i]);
+            std::vector<ComponentResult> rowComponents;
             table.results[i] = RunBatchRow(header, starts, defaultMode, static_cast<long>(i + 1),
-                                           row, &reuses[worker]);
+                                           row, &reuses[worker], &rowComponents);
+            table.componentValues[i] = ComponentValuesOf(table.results[i], rowComponents, added);
             const auto given = header.modeColumn && !row[*header.modeColumn].empty() &&
                                        row[*header.modeColumn].size() == 1
                                    ? Mode::FromNumber(row[*header.modeColumn][0] - '0')
@@ -377,7 +404,8 @@ constexpr const char* kSeriesDoc =
     "series(field, values, mode, jobs, constants, temperature, activity, add, add_free, "
     "components_file, solver, **fields): see molvex.series";
 constexpr const char* kBatchDoc =
-    "batch(data, mode, jobs, constants, temperature, activity, **columns): see molvex.batch";
+    "batch(data, mode, jobs, constants, temperature, activity, add, add_free, components_file, "
+    "solver, **columns): see molvex.batch";
 
 } // namespace
 
@@ -471,7 +499,9 @@ void BindTables(py::module_& m) {
           py::arg("components_file") = py::none(), py::arg("solver") = py::none(), kSeriesDoc);
     m.def("batch", &BatchCall, py::arg("data") = py::none(), py::arg("mode") = 1,
           py::arg("jobs") = py::none(), py::arg("constants") = py::none(),
-          py::arg("temperature") = py::none(), py::arg("activity") = py::none(), kBatchDoc);
+          py::arg("temperature") = py::none(), py::arg("activity") = py::none(),
+          py::arg("add") = py::none(), py::arg("add_free") = py::none(),
+          py::arg("components_file") = py::none(), py::arg("solver") = py::none(), kBatchDoc);
 }
 
 } // namespace molvex

@@ -2,10 +2,13 @@
 against molvex-cli: the same JSON, the same text after the report, the same refusals in
 the words of the keywords."""
 
+import csv as csv_module
+import io
 import json
 import os
 import subprocess
 
+import numpy as np
 import pytest
 
 import molvex
@@ -117,6 +120,35 @@ def test_a_series_with_components_is_the_command_line_s(field, values, mode, key
     if ":" not in field:  # a point is the single calculation of its text
         point = molvex.calculate(mode, **keywords, **{field: table.texts[-1]})
         assert table[f"{added[0]}_free_M"][-1] == point.components[0]["free_M"]
+
+
+# A batch with a component column, and one whose every row adds the same components.
+BATCHES = [
+    pytest.param({"TC": [0.5, 1, 2], "ADD:NTA": ["1", "", "x"]}, {}, [], id="a-column"),
+    pytest.param({"mode": [1, 3], "PC": [None, 7], "ADD:Sr": [0.2, None]},
+                 dict(add={"Citrate": 1}, add_free={"Sr": "p4"}),
+                 ["--add", "Citrate=1", "--add-free", "Sr=p4"], id="every-row-and-a-column"),
+]
+
+
+@pytest.mark.parametrize("data,keywords,args", BATCHES)
+def test_a_batch_with_components_is_the_command_line_s(data, keywords, args, tmp_path):
+    table = molvex.batch(data, **keywords)
+    rows = len(next(iter(data.values())))
+    text = lambda v: "" if v is None else str(v)
+    csv = tmp_path / "batch.csv"
+    csv.write_text(",".join(data) + "\n" + "".join(
+        ",".join(text(data[c][i]) for c in data) + "\n" for i in range(rows)))
+    code, out, err = cli("--batch", str(csv), *args)
+    assert code == 0, err
+    header, *lines = list(csv_module.reader(io.StringIO(out)))
+    assert len(lines) == len(table) == rows
+    for i, row in enumerate(lines):
+        assert (table.status[i], table.messages[i]) == (row[1], row[2])
+        for name, cell in zip(header[3:], row[3:]):
+            assert (table[name][i] == float(cell)) if cell else np.isnan(table[name][i]), name
+    assert [c for c in table.columns if c.endswith("_M")] == header[-(len(header) - 3 -
+                                                                      len(molvex.RECORD_FIELDS)):]
 
 
 def test_a_zero_total_leaves_the_built_in_solution_as_it_was():

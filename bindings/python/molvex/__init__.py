@@ -122,9 +122,14 @@ def batch(
     constants: Optional[ConstantSet] = None,
     temperature: Optional[Temperature] = None,
     activity: Optional[Activity] = None,
+    add: Optional[Amounts] = None,
+    add_free: Optional[Amounts] = None,
+    components_file: Union[str, "os.PathLike[str]", None] = None,
+    solver: Optional[Literal["bracketing", "newton"]] = None,
     **columns: Any,
 ) -> Table:
-    return _molvex.batch(data, mode, jobs, constants, temperature, activity, **columns)
+    return _molvex.batch(data, mode, jobs, constants, temperature, activity, add, add_free,
+                         components_file, solver, **columns)
 
 
 def constants(
@@ -238,8 +243,10 @@ of columns or a pandas DataFrame, whose index to_pandas() keeps) and from the ke
 column is a sequence, numpy array or pandas Series, or one value for every row. An empty
 cell (None, NaN or pandas.NA) keeps the mode's default, so a frame may hold the fields of
 several modes, each row filling those of its own; any other value is written as
-calculate() writes it. `constants`, `temperature` and `activity` are calculate()'s and hold
-for every row, as molvex-cli --batch computes every row under its one set. A bad row is a row with the status "rejected" and a message naming
+calculate() writes it. A column "ADD:NAME" gives a component's total (or, for one given in
+add_free, its free concentration) row by row, as molvex-cli --batch reads it; the table then
+has its NAME_total_M and NAME_free_M columns. `constants`, `temperature`, `activity`, `add`,
+`add_free`, `components_file` and `solver` are calculate()'s and hold for every row, as molvex-cli --batch computes every row under its one set. A bad row is a row with the status "rejected" and a message naming
 the row and the column; an unknown column raises InputError. Runs on `jobs` threads
 (None: one per CPU the process may run on).
 """

@@ -288,6 +288,10 @@ def batch(
     constants: Optional[ConstantSet] = None,
     temperature: Union[str, int, float, None] = None,
     activity: Optional[str] = None,
+    add: Optional[Mapping[str, Union[str, int, float]]] = None,
+    add_free: Optional[Mapping[str, Union[str, int, float]]] = None,
+    components_file: Optional[str] = None,
+    solver: Optional[str] = None,
     **kwargs: Any,
 ) -> Table: ...
 def list_components(
