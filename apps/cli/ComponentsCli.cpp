@@ -1,55 +1,19 @@
 #include "cli/ComponentsCli.h"
 
-#include "constants/ConstantSetFile.h"
-#include "format/Format.h"
-#include "panel/NumberText.h"
+#include "panel/AddedComponents.h"
+
+#include <variant>
 
 namespace molvex {
 
 namespace {
 
-bool InUse(const Session& s, const std::string& name) {
-    if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
-        return true;
-    for (const ComponentAmount& a : s.added)
-        if (a.name == name)
-            return true;
-    return false;
-}
-
 ComponentAmount AmountOf(const std::string& assignment, bool freeGiven,
                          const ComponentCatalog& catalog) {
-    const char* option = freeGiven ? "--add-free" : "--add";
-    const std::size_t eq = assignment.find('=');
-    if (eq == std::string::npos)
-        throw ComponentsCliError{std::string(option) + " expects NAME=TEXT, got \"" + assignment +
-                                 "\""};
-    ComponentAmount a;
-    a.name = assignment.substr(0, eq);
-    a.freeGiven = freeGiven;
-    const AddedComponent* c = FindComponent(catalog, a.name);
-    if (!c)
-        throw ComponentsCliError{std::string(option) + ": \"" + a.name +
-                                 "\" is no component of the catalog (--list-components lists "
-                                 "them)"};
-    if (freeGiven && c->kind != ComponentKind::Metal)
-        throw ComponentsCliError{"--add-free " + a.name +
-                                 ": a free concentration is given for a metal only; give a "
-                                 "ligand's total with --add"};
-    const std::string text = assignment.substr(eq + 1);
-    const ParsedConcentration parsed = ParseConcentration(text);
-    if (!parsed.number.ok() || !(parsed.molar() >= 0))
-        throw ComponentsCliError{std::string(option) + " " + a.name + "=\"" + text +
-                                 "\" is not a concentration (a number in mM, 0 or more, or p "
-                                 "and an exponent: p6 is 1 uM)"};
-    a.value = parsed.molar();
-    return a;
-}
-
-std::string Padded(std::string s, std::size_t width) {
-    if (s.size() < width)
-        s.resize(width, ' ');
-    return s;
+    auto read = ReadComponentAmount(assignment, freeGiven, catalog);
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentAmount>(read);
 }
 
 } // namespace
@@ -89,20 +53,10 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     const bool ownComponents = requested && !requested->catalog.components.empty();
     if (!WantsComponents(o) && !ownComponents)
         return std::nullopt;
-    ConstantSetOrError bundled = ReadBundledCatalog();
-    if (!bundled.ok())
-        throw ComponentsCliError{bundled.error->Describe()};
-    ComponentCatalog catalog = bundled.set.catalog;
-    if (!o.catalog.empty()) {
-        ConstantSetOrError more = ReadConstantSetFile(o.catalog);
-        if (!more.ok())
-            throw ComponentsCliError{more.error->Describe()};
-        for (AddedComponent& c : more.set.catalog.components)
-            c.file = o.catalog;
-        MergeCatalog(catalog, more.set.catalog);
-    }
-    if (ownComponents)
-        MergeCatalog(catalog, requested->catalog);
+    auto read = ReadCatalog(o.catalog, ownComponents ? requested->catalog : ComponentCatalog{});
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    const ComponentCatalog catalog = std::get<ComponentCatalog>(std::move(read));
     if (o.list) {
         for (const AddedComponent& c : catalog.components) {
             out << c.name << " (" << (c.kind == ComponentKind::Metal ? "metal" : "ligand")
@@ -129,31 +83,14 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     if (!s.added.empty()) {
         if (!requested)
             requested = s.constants;
-        ComponentCatalog inUse;
-        for (const ComponentAmount& a : s.added)
-            inUse.components.push_back(*FindComponent(catalog, a.name));
-        for (const ComponentEntry& e : catalog.entries)
-            if (InUse(s, e.metal) && InUse(s, e.ligand))
-                inUse.entries.push_back(e);
-        requested->catalog = inUse;
+        requested->catalog = CatalogInUse(catalog, s.added);
     }
     return std::nullopt;
 }
 
 void PrintComponentBlocks(std::ostream& out, const Session& s) {
-    for (const ComponentResult& c : s.componentResults) {
-        out << c.name << (c.kind == ComponentKind::Metal ? " (added metal)" : " (added ligand)")
-            << '\n';
-        out << "  " << Padded("total", 12) << FormatConcentration(c.total) << '\n';
-        out << "  " << Padded("free", 12) << FormatConcentration(c.free) << '\n';
-        for (const ComponentSpecies& sp : c.species) {
-            std::string name = sp.name.size() > 40 ? sp.name.substr(0, 40) : sp.name;
-            out << "  " << Padded(name, 12) << (name.size() >= 12 ? " " : "")
-                << FormatConcentration(sp.M) << '\n';
-        }
-    }
-    if (s.generalSolverUsed)
-        out << "Solver: general (Newton on the logarithms of the free metals)\n";
+    for (const std::string& line : ComponentBlockLines(s))
+        out << line << '\n';
 }
 
 nlohmann::ordered_json ComponentsJson(const Session& s) {

@@ -79,7 +79,17 @@ std::optional<ConstantEntryError> SetValues(Session& s, const BindingConstantsVi
 }
 
 void LoadDefault(Session& s) {
-    UseConstantSet(s, BuiltInConstantSet());
+    ConstantSet builtIn = BuiltInConstantSet();
+    builtIn.activityModel = s.constants.activityModel;
+    UseConstantSet(s, builtIn);
+}
+
+void UseActivityModel(Session& s, ActivityModel model) {
+    if (s.constants.activityModel == model)
+        return;
+    ConstantSet set = s.constants;
+    set.activityModel = model;
+    UseConstantSet(s, set);
 }
 
 TemperatureOutcome MoveConstantsToTemperature(Session& s, const std::string& text) {
@@ -136,7 +146,9 @@ std::optional<ConstantSetError> OpenConstants(Session& s, const std::string& pat
     const ConstantSetOrError read = ReadConstantSetFile(path);
     if (!read.ok())
         return read.error;
-    UseConstantSet(s, read.set);
+    ConstantSet set = read.set;
+    set.activityModel = s.constants.activityModel;
+    UseConstantSet(s, set);
     return std::nullopt;
 }
 

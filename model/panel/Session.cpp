@@ -124,6 +124,12 @@ void Freshen(Session& s) {
     ResetSolution(s.record, s.panel.values);
     s.constants = BuiltInConstantSet();
     LoadConstantsAt(s.table, s.record.IonicStrength, s.record.PH);
+    s.catalog = {};
+    s.added.clear();
+    s.solver = SolverChoice::Specified;
+    s.componentResults.clear();
+    s.generalSolverUsed = false;
+    s.ionicStrength = {};
     ClearDisplay(s.display);
     RefreshPanel(s.panel);
     s.panel.focus = Field::IO;

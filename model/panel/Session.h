@@ -8,6 +8,7 @@
 #include "chem/Numeric.h"
 #include "constants/ConstantSet.h"
 #include "panel/CalculationOutcome.h"
+#include "panel/IonicStrengthChoice.h"
 #include "panel/Panel.h"
 #include "panel/ReadInputs.h"
 #include "report/DisplayText.h"
@@ -37,6 +38,9 @@ struct Session {
     SolverChoice solver = SolverChoice::Specified;
     std::vector<ComponentResult> componentResults;
     bool generalSolverUsed = false; // by the last Calculate
+    // Whether a face computes the ionic strength from every ion before it calculates; the
+    // panel's Calculate itself takes IO as typed.
+    IonicStrengthChoice ionicStrength;
 };
 
 // Mode 1, the epsilon and tolerance, the mode-1 defaults, the constants at the default
@@ -54,7 +58,8 @@ inline constexpr const char* kNoResultsMessage = "\r\nThere is no results.\r\n";
 // Appends the report of the last calculation once more; false when there is none.
 bool Results(Session& session);
 
-// Back to mode 1 with its defaults, no results, the default constants and an empty display.
+// Back to mode 1 with its defaults, no results, the default constants, no added component,
+// the specified solver, the ionic strength as typed and an empty display.
 void Freshen(Session& session);
 
 // Makes `set` the constants of the next Calculate, converted to the table's reference ionic

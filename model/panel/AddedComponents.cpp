@@ -1,0 +1,104 @@
+#include "panel/AddedComponents.h"
+
+#include "constants/ConstantSetFile.h"
+#include "format/Format.h"
+#include "panel/NumberText.h"
+
+#include <algorithm>
+
+namespace molvex {
+
+namespace {
+
+bool InUse(const std::vector<ComponentAmount>& added, const std::string& name) {
+    return IsBuiltInLigandName(name) || IsBuiltInMetalName(name) ||
+           std::any_of(added.begin(), added.end(),
+                       [&](const ComponentAmount& a) { return a.name == name; });
+}
+
+std::string Padded(std::string s, std::size_t width) {
+    if (s.size() < width)
+        s.resize(width, ' ');
+    return s;
+}
+
+} // namespace
+
+std::variant<ComponentCatalog, std::string> ReadCatalog(const std::string& path,
+                                                        const ComponentCatalog& own) {
+    ConstantSetOrError bundled = ReadBundledCatalog();
+    if (!bundled.ok())
+        return bundled.error->Describe();
+    ComponentCatalog catalog = bundled.set.catalog;
+    if (!path.empty()) {
+        ConstantSetOrError more = ReadConstantSetFile(path);
+        if (!more.ok())
+            return more.error->Describe();
+        for (AddedComponent& c : more.set.catalog.components)
+            c.file = path;
+        MergeCatalog(catalog, more.set.catalog);
+    }
+    MergeCatalog(catalog, own);
+    return catalog;
+}
+
+std::variant<ComponentAmount, std::string>
+ReadComponentAmount(const std::string& assignment, bool freeGiven, const ComponentCatalog& catalog) {
+    const std::string option = freeGiven ? "--add-free" : "--add";
+    const std::size_t eq = assignment.find('=');
+    if (eq == std::string::npos)
+        return option + " expects NAME=TEXT, got \"" + assignment + "\"";
+    ComponentAmount a;
+    a.name = assignment.substr(0, eq);
+    a.freeGiven = freeGiven;
+    const AddedComponent* c = FindComponent(catalog, a.name);
+    if (!c)
+        return option + ": \"" + a.name +
+               "\" is no component of the catalog (--list-components lists them)";
+    if (freeGiven && c->kind != ComponentKind::Metal)
+        return "--add-free " + a.name +
+               ": a free concentration is given for a metal only; give a ligand's total with "
+               "--add";
+    const std::string text = assignment.substr(eq + 1);
+    const ParsedConcentration parsed = ParseConcentration(text);
+    if (!parsed.number.ok() || !(parsed.molar() >= 0))
+        return option + " " + a.name + "=\"" + text +
+               "\" is not a concentration (a number in mM, 0 or more, or p and an exponent: p6 "
+               "is 1 uM)";
+    a.value = parsed.molar();
+    return a;
+}
+
+ComponentCatalog CatalogInUse(const ComponentCatalog& catalog,
+                              const std::vector<ComponentAmount>& added) {
+    ComponentCatalog inUse;
+    for (const ComponentAmount& a : added)
+        inUse.components.push_back(*FindComponent(catalog, a.name));
+    for (const ComponentEntry& e : catalog.entries)
+        if (InUse(added, e.metal) && InUse(added, e.ligand))
+            inUse.entries.push_back(e);
+    return inUse;
+}
+
+std::vector<std::string> ComponentBlockLines(const Session& s) {
+    std::vector<std::string> lines;
+    for (const ComponentResult& c : s.componentResults) {
+        lines.push_back(c.name +
+                        (c.kind == ComponentKind::Metal ? " (added metal)" : " (added ligand)"));
+        lines.push_back("  " + Padded("total", 12) + FormatConcentration(c.total));
+        lines.push_back("  " + Padded("free", 12) + FormatConcentration(c.free));
+        for (const ComponentSpecies& sp : c.species) {
+            std::string name = sp.name.size() > 40 ? sp.name.substr(0, 40) : sp.name;
+            std::string line = "  " + Padded(name, 12);
+            if (name.size() >= 12)
+                line += ' ';
+            line += FormatConcentration(sp.M);
+            lines.push_back(line);
+        }
+    }
+    if (s.generalSolverUsed)
+        lines.push_back("Solver: general (Newton on the logarithms of the free metals)");
+    return lines;
+}
+
+} // namespace molvex
