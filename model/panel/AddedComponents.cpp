@@ -24,20 +24,25 @@ std::string Padded(std::string s, std::size_t width) {
 
 } // namespace
 
+std::optional<std::string> AddCatalogFile(ComponentCatalog& catalog, const std::string& path) {
+    ConstantSetOrError more = ReadConstantSetFile(path);
+    if (!more.ok())
+        return more.error->Describe();
+    for (AddedComponent& c : more.set.catalog.components)
+        c.file = path;
+    MergeCatalog(catalog, more.set.catalog);
+    return std::nullopt;
+}
+
 std::variant<ComponentCatalog, std::string> ReadCatalog(const std::string& path,
                                                         const ComponentCatalog& own) {
     ConstantSetOrError bundled = ReadBundledCatalog();
     if (!bundled.ok())
         return bundled.error->Describe();
     ComponentCatalog catalog = bundled.set.catalog;
-    if (!path.empty()) {
-        ConstantSetOrError more = ReadConstantSetFile(path);
-        if (!more.ok())
-            return more.error->Describe();
-        for (AddedComponent& c : more.set.catalog.components)
-            c.file = path;
-        MergeCatalog(catalog, more.set.catalog);
-    }
+    if (!path.empty())
+        if (auto problem = AddCatalogFile(catalog, path))
+            return *problem;
     MergeCatalog(catalog, own);
     return catalog;
 }

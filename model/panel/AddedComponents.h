@@ -6,11 +6,16 @@
 #include "chem/Components.h"
 #include "panel/Session.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace molvex {
+
+// Adds the components and entries of the file `path` to `catalog` (MergeCatalog), each
+// component marked with the file; a bad file is the message, naming it, and changes nothing.
+std::optional<std::string> AddCatalogFile(ComponentCatalog& catalog, const std::string& path);
 
 // The bundled catalog, then the file `path` when not empty (its components marked with its
 // name), then `own` (the components of the constant set in use), merged in that order; the
