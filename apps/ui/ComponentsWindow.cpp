@@ -71,9 +71,8 @@ ComponentsWindow::ComponentsWindow(Session& session)
     auto* catalogLayout = new QVBoxLayout(catalog);
     CatalogTable = new QTableWidget(0, 4, catalog);
     CatalogTable->setObjectName(QStringLiteral("CatalogTable"));
-    CatalogTable->setHorizontalHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Charge"),
-         QStringLiteral("From")});
+    CatalogTable->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind"),
+                                             QStringLiteral("Charge"), QStringLiteral("From")});
     CatalogTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     CatalogTable->setSelectionMode(QAbstractItemView::SingleSelection);
     CatalogTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -94,8 +93,8 @@ ComponentsWindow::ComponentsWindow(Session& session)
                                          "double-click it), at a total of 0"));
     LoadCatalogButton = new QPushButton(QStringLiteral("&Load catalog..."), catalog);
     LoadCatalogButton->setObjectName(QStringLiteral("LoadCatalogButton"));
-    LoadCatalogButton->setToolTip(QStringLiteral(
-        "A molvex-constants file (version 2) whose components join the catalog"));
+    LoadCatalogButton->setToolTip(
+        QStringLiteral("A molvex-constants file (version 2) whose components join the catalog"));
     catalogButtons->addWidget(AddButton);
     catalogButtons->addWidget(LoadCatalogButton);
     catalogButtons->addStretch();
@@ -216,8 +215,9 @@ void ComponentsWindow::ShowSource() {
         return;
     }
     const AddedComponent& c = components[static_cast<std::size_t>(row)];
-    SourceLabel->setText(c.source.empty() ? QStringLiteral("%1: no source text.").arg(Text(c.name))
-                                          : QStringLiteral("%1: %2").arg(Text(c.name), Text(c.source)));
+    SourceLabel->setText(c.source.empty()
+                             ? QStringLiteral("%1: no source text.").arg(Text(c.name))
+                             : QStringLiteral("%1: %2").arg(Text(c.name), Text(c.source)));
 }
 
 void ComponentsWindow::FillAdded() {
@@ -238,8 +238,8 @@ void ComponentsWindow::FillAdded() {
         AddedTable->setCellWidget(row, 1, given);
         auto* amount = new QLineEdit(MillimolarText(a.value), AddedTable);
         amount->setObjectName(QStringLiteral("Amount_%1").arg(Text(a.name)));
-        amount->setToolTip(QStringLiteral(
-            "In mM (1.5), or p and -log10 of the molar concentration: p6 is 1 µM."));
+        amount->setToolTip(
+            QStringLiteral("In mM (1.5), or p and -log10 of the molar concentration: p6 is 1 µM."));
         AddedTable->setCellWidget(row, 2, amount);
         // The row is found again at the time of the edit: rows above it may have gone.
         connect(amount, &QLineEdit::textEdited, this, [this, amount] {

@@ -2,9 +2,9 @@
 
 #include "checks/CalculateWhole.h"
 #include "checks/ComputedIonicStrength.h"
-#include "panel/EditConstants.h"
 #include "checks/PlausibilityWarnings.h"
 #include "panel/ConstantsAnalysis.h"
+#include "panel/EditConstants.h"
 #include "panel/ModeCaptions.h"
 #include "ui/Bindf.h"
 #include "ui/Disf.h"
@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -269,8 +269,8 @@ void TForm1::BuildSolutionAsMade() {
     for (const PhBuffer& b : PhBuffers())
         if (HasPKa(b))
             buffers << Text(b.name);
-    BufferEdit->setToolTip(
-        QStringLiteral("A pH buffer as NAME=mM, NAME one of %1; empty: none").arg(buffers.join(", ")));
+    BufferEdit->setToolTip(QStringLiteral("A pH buffer as NAME=mM, NAME one of %1; empty: none")
+                               .arg(buffers.join(", ")));
     bufferLabel->setBuddy(BufferEdit);
     auto* ionsLabel = new QLabel(QStringLiteral("Counter-ion&s"), MadeBox);
     ionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -308,8 +308,7 @@ void TForm1::IonicStrengthEdited() {
     session_.panel.calculated = false;
     const QString prefix = QStringLiteral("Computed ionic strength: ");
     auto inputs = IonCountInputsOf(choice);
-    if (const std::string* message = std::get_if<std::string>(&inputs);
-        message && choice.computed)
+    if (const std::string* message = std::get_if<std::string>(&inputs); message && choice.computed)
         ShowStatus(prefix + QString::fromStdString(*message));
     else if (StatusText().startsWith(prefix))
         ShowStatus({});
@@ -324,8 +323,8 @@ void TForm1::SyncSolutionAsMade() {
         TitrantBox->setCurrentText(QString::fromStdString(choice.titrant));
         ActivityBox->setCurrentIndex(session_.constants.activityModel == ActivityModel::Davies);
     }
-    for (auto [edit, text] : {std::pair{BufferEdit, &choice.buffer},
-                              std::pair{CounterIonsEdit, &choice.counterIons}})
+    for (auto [edit, text] :
+         {std::pair{BufferEdit, &choice.buffer}, std::pair{CounterIonsEdit, &choice.counterIons}})
         if (edit->text() != QString::fromStdString(*text)) {
             const QSignalBlocker blocker(edit);
             edit->setText(QString::fromStdString(*text));

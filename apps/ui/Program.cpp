@@ -54,8 +54,7 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
     // or a replaced session is shown there.
     QObject::connect(components, &ComponentsWindow::Changed, main, &TForm1::SyncFields);
     QObject::connect(main, &TForm1::PanelSynced, components, &ComponentsWindow::RefreshResults);
-    QObject::connect(main, &TForm1::SessionReplaced, components,
-                     &ComponentsWindow::FollowSession);
+    QObject::connect(main, &TForm1::SessionReplaced, components, &ComponentsWindow::FollowSession);
     QObject::connect(windows.Documents, &DocumentMenu::DocumentReplaced, components,
                      &ComponentsWindow::FollowSession);
     AddSeriesRecipeCommand(*windows.Series, *windows.Recipe);

@@ -47,8 +47,9 @@ std::variant<ComponentCatalog, std::string> ReadCatalog(const std::string& path,
     return catalog;
 }
 
-std::variant<ComponentAmount, std::string>
-ReadComponentAmount(const std::string& assignment, bool freeGiven, const ComponentCatalog& catalog) {
+std::variant<ComponentAmount, std::string> ReadComponentAmount(const std::string& assignment,
+                                                               bool freeGiven,
+                                                               const ComponentCatalog& catalog) {
     const std::string option = freeGiven ? "--add-free" : "--add";
     const std::size_t eq = assignment.find('=');
     if (eq == std::string::npos)
