@@ -276,7 +276,7 @@ void TForm1::BuildSolutionAsMade() {
     ionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CounterIonsEdit = new QLineEdit(MadeBox);
     CounterIonsEdit->setObjectName(QStringLiteral("CounterIonsEdit"));
-    CounterIonsEdit->setPlaceholderText(QStringLiteral("K=140,Cl=4"));
+    CounterIonsEdit->setPlaceholderText(QStringLiteral("K=100,Cl=100"));
     CounterIonsEdit->setToolTip(QStringLiteral(
         "The ions the stocks bring beside the species, as K=mM,Na=mM,Cl=mM; empty: none"));
     ionsLabel->setBuddy(CounterIonsEdit);

@@ -94,10 +94,18 @@ struct SameAsCli {
 
 TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
     const SameAsCli cases[] = {
-        {"a ligand and a metal at totals", 1, {{"EG", "2"}}, {{"Bap", "1"}, {"Xm", "0.5"}},
-         false, {"--add", "Bap=1", "--add", "Xm=0.5"}},
-        {"a metal's free concentration as a p text, mode 3", 3, {{"PC", "6.5"}},
-         {{"Xm", "p6", true}}, false, {"--add-free", "Xm=p6"}},
+        {"a ligand and a metal at totals",
+         1,
+         {{"EG", "2"}},
+         {{"Bap", "1"}, {"Xm", "0.5"}},
+         false,
+         {"--add", "Bap=1", "--add", "Xm=0.5"}},
+        {"a metal's free concentration as a p text, mode 3",
+         3,
+         {{"PC", "6.5"}},
+         {{"Xm", "p6", true}},
+         false,
+         {"--add-free", "Xm=p6"}},
         {"the general solver alone", 1, {}, {}, true, {"--solver", "newton"}},
     };
     for (const SameAsCli& c : cases) {
@@ -150,7 +158,12 @@ TEST_F(ComponentsWindowTest, TheSolutionAsMadeGivesMolvexCliLines) {
          {"--ionic-strength", "computed", "--titrant", "NaOH", "--buffer", "HEPES=20",
           "--counter-ions", "K=140,Cl=140"}},
         {"Davies' activity term", false, "KOH", "", "", true, {"--activity", "davies"}},
-        {"both", true, "HCl", "", "K=100", true,
+        {"both",
+         true,
+         "HCl",
+         "",
+         "K=100",
+         true,
          {"--activity", "davies", "--ionic-strength", "computed", "--titrant", "HCl",
           "--counter-ions", "K=100"}},
     };
@@ -248,7 +261,8 @@ TEST_F(ComponentsWindowTest, TheCountRefusesWhatItCannotCountAndChangesNothing) 
     PressF9();
     EXPECT_EQ(ReportsShown(), 0);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].contains("counts the built-in species only")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains("counts the built-in species only"))
+        << messages[1].toStdString();
     EXPECT_EQ(session.panel[Field::IO].text, io);
 }
 
