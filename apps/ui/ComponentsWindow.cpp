@@ -165,7 +165,7 @@ ComponentsWindow::ComponentsWindow(Session& session)
 void ComponentsWindow::ShowAndRaise() {
     // A window already shown keeps the texts typed in it; New, Open and Freshen bring it up
     // to the session in any case.
-    if (!isVisible() || session_.catalog.components.empty())
+    if (!isVisible())
         FollowSession();
     show();
     raise();
@@ -174,13 +174,14 @@ void ComponentsWindow::ShowAndRaise() {
 
 void ComponentsWindow::FollowSession() {
     SetStatus({});
-    if (session_.catalog.components.empty()) {
-        auto read = ReadCatalog({}, {});
-        if (const std::string* message = std::get_if<std::string>(&read))
-            SetStatus(QStringLiteral("The bundled catalog was not read: %1").arg(Text(*message)));
-        else
-            session_.catalog = std::get<ComponentCatalog>(std::move(read));
-    }
+    // The bundled catalog, then the session's own (a solution file's components replace
+    // the bundled ones of their names): every component can be added, and those in use
+    // compute as the file says.
+    auto read = ReadCatalog({}, session_.catalog);
+    if (const std::string* message = std::get_if<std::string>(&read))
+        SetStatus(QStringLiteral("The bundled catalog was not read: %1").arg(Text(*message)));
+    else
+        session_.catalog = std::get<ComponentCatalog>(std::move(read));
     FillCatalog();
     FillAdded();
     const QSignalBlocker blocker(SolverBox);
@@ -195,8 +196,9 @@ void ComponentsWindow::FillCatalog() {
     for (int row = 0; row < static_cast<int>(components.size()); ++row) {
         const AddedComponent& c = components[static_cast<std::size_t>(row)];
         const QString source = Text(c.source);
-        const QString cells[] = {Text(c.name), KindText(c.kind), ChargeText(c.charge),
-                                 QFileInfo(Text(c.file)).fileName()};
+        const QString from =
+            c.file.empty() ? QStringLiteral("the solution") : QFileInfo(Text(c.file)).fileName();
+        const QString cells[] = {Text(c.name), KindText(c.kind), ChargeText(c.charge), from};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setToolTip(column == 3 ? Text(c.file) : source);
@@ -222,38 +224,42 @@ void ComponentsWindow::ShowSource() {
 
 void ComponentsWindow::FillAdded() {
     AddedTable->setRowCount(0);
-    refused_.assign(session_.added.size(), QString());
-    AddedTable->setRowCount(static_cast<int>(session_.added.size()));
-    for (int row = 0; row < static_cast<int>(session_.added.size()); ++row) {
-        const ComponentAmount& a = session_.added[static_cast<std::size_t>(row)];
-        const AddedComponent* c = FindComponent(session_.catalog, a.name);
-        AddedTable->setItem(row, 0, new QTableWidgetItem(Text(a.name)));
-        auto* given = new QComboBox(AddedTable);
-        given->addItem(QStringLiteral("total"));
-        given->addItem(QStringLiteral("free"));
-        given->setCurrentIndex(a.freeGiven ? 1 : 0);
-        // Only a metal's free concentration can be held while its total is found.
-        given->setEnabled(c && c->kind == ComponentKind::Metal);
-        given->setToolTip(QStringLiteral("A total, or (a metal) the free concentration held"));
-        AddedTable->setCellWidget(row, 1, given);
-        auto* amount = new QLineEdit(MillimolarText(a.value), AddedTable);
-        amount->setObjectName(QStringLiteral("Amount_%1").arg(Text(a.name)));
-        amount->setToolTip(
-            QStringLiteral("In mM (1.5), or p and -log10 of the molar concentration: p6 is 1 µM."));
-        AddedTable->setCellWidget(row, 2, amount);
-        // The row is found again at the time of the edit: rows above it may have gone.
-        connect(amount, &QLineEdit::textEdited, this, [this, amount] {
-            for (int r = 0; r < AddedTable->rowCount(); ++r)
-                if (AddedTable->cellWidget(r, 2) == amount)
-                    AmountEdited(r);
-        });
-        connect(given, &QComboBox::currentIndexChanged, this, [this, given] {
-            for (int r = 0; r < AddedTable->rowCount(); ++r)
-                if (AddedTable->cellWidget(r, 1) == given)
-                    AmountEdited(r);
-        });
-    }
+    refused_.clear();
+    for (const ComponentAmount& a : session_.added)
+        AppendRow(a);
     AddedTable->resizeColumnsToContents();
+}
+
+void ComponentsWindow::AppendRow(const ComponentAmount& a) {
+    const int row = AddedTable->rowCount();
+    AddedTable->insertRow(row);
+    refused_.emplace_back();
+    const AddedComponent* c = FindComponent(session_.catalog, a.name);
+    AddedTable->setItem(row, 0, new QTableWidgetItem(Text(a.name)));
+    auto* given = new QComboBox(AddedTable);
+    given->addItem(QStringLiteral("total"));
+    given->addItem(QStringLiteral("free"));
+    given->setCurrentIndex(a.freeGiven ? 1 : 0);
+    // Only a metal's free concentration can be held while its total is found.
+    given->setEnabled(c && c->kind == ComponentKind::Metal);
+    given->setToolTip(QStringLiteral("A total, or (a metal) the free concentration held"));
+    AddedTable->setCellWidget(row, 1, given);
+    auto* amount = new QLineEdit(MillimolarText(a.value), AddedTable);
+    amount->setObjectName(QStringLiteral("Amount_%1").arg(Text(a.name)));
+    amount->setToolTip(
+        QStringLiteral("In mM (1.5), or p and -log10 of the molar concentration: p6 is 1 µM."));
+    AddedTable->setCellWidget(row, 2, amount);
+    // The row is found again at the time of the edit: rows above it may have gone.
+    connect(amount, &QLineEdit::textEdited, this, [this, amount] {
+        for (int r = 0; r < AddedTable->rowCount(); ++r)
+            if (AddedTable->cellWidget(r, 2) == amount)
+                AmountEdited(r);
+    });
+    connect(given, &QComboBox::currentIndexChanged, this, [this, given] {
+        for (int r = 0; r < AddedTable->rowCount(); ++r)
+            if (AddedTable->cellWidget(r, 1) == given)
+                AmountEdited(r);
+    });
 }
 
 QLineEdit* ComponentsWindow::AmountEdit(int row) const {
@@ -307,19 +313,8 @@ bool ComponentsWindow::AddComponent(const QString& name) {
         }
     session_.added.push_back(ComponentAmount{n, false, 0});
     session_.panel.calculated = false;
-    // The texts typed in the other rows stay as typed: only the new row is read from the value.
-    std::vector<QString> texts;
-    std::vector<QString> refused = refused_;
-    for (int r = 0; r < AddedTable->rowCount(); ++r)
-        texts.push_back(AmountEdit(r)->text());
-    FillAdded();
-    for (int r = 0; r < static_cast<int>(texts.size()); ++r)
-        AmountEdit(r)->setText(texts[static_cast<std::size_t>(r)]);
-    refused.push_back(QString());
-    refused_ = refused;
-    for (int r = 0; r < static_cast<int>(texts.size()); ++r)
-        if (!refused_[static_cast<std::size_t>(r)].isEmpty())
-            AmountEdited(r);
+    // The rows shown keep their texts as typed: only the new one is read from its value.
+    AppendRow(session_.added.back());
     const int row = AddedTable->rowCount() - 1;
     AddedTable->selectRow(row);
     AmountEdit(row)->setFocus();

@@ -34,7 +34,7 @@ class ComponentsWindow : public QMainWindow {
 
     void ShowAndRaise();
     // Another solution is in the session (New, Open, Freshen, its undo): the window shows
-    // its components, the bundled catalog when it holds none.
+    // its components, and its catalog becomes the bundled one with the session's own.
     void FollowSession();
     // The results of the last Calculate, or that there are none.
     void RefreshResults();
@@ -76,6 +76,7 @@ class ComponentsWindow : public QMainWindow {
   private:
     void FillCatalog();
     void FillAdded();
+    void AppendRow(const ComponentAmount& amount);
     void AmountEdited(int row);
     void ShowSource();
     void SetStatus(const QString& text);
