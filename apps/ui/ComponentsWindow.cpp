@@ -315,6 +315,7 @@ bool ComponentsWindow::AddComponent(const QString& name) {
     session_.panel.calculated = false;
     // The rows shown keep their texts as typed: only the new one is read from its value.
     AppendRow(session_.added.back());
+    AddedTable->resizeColumnsToContents();
     const int row = AddedTable->rowCount() - 1;
     AddedTable->selectRow(row);
     AmountEdit(row)->setFocus();
