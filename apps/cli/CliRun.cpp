@@ -292,6 +292,7 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
     StartSession(session);
     if (const auto code = ApplyComponentsOptions(a.components, requested, session, out))
         return *code;
+    MoveAddedComponents(a.constantsOptions, session, requested, err);
     if (const auto code =
             RunConstantsOptions(a.constantsOptions, requested, session, args, a.json, out, err))
         return *code;

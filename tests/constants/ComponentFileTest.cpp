@@ -2,9 +2,13 @@
 // version 1 still read, and each bad component or entry refused with one line naming the
 // file and the entry.
 
+#include "chem/PhBuffers.h"
 #include "constants/ConstantSetFile.h"
+#include "constants/Temperature.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 
@@ -104,6 +108,37 @@ TEST(ComponentFile, TheBundledCatalogReads) {
     EXPECT_FALSE(catalog.set.catalog.components.empty());
     for (const AddedComponent& c : catalog.set.catalog.components)
         EXPECT_FALSE(c.file.empty()) << c.name;
+}
+
+// The pH buffers are in the catalog as components and in the computed ionic strength's table:
+// the two must give the same protonation constant, enthalpy and temperature dependence.
+TEST(ComponentFile, TheBufferComponentsAgreeWithTheBufferTable) {
+    const ConstantSetOrError catalog = ReadBundledCatalog();
+    ASSERT_TRUE(catalog.ok()) << catalog.error->Describe();
+    int buffers = 0;
+    for (const PhBuffer& b : PhBuffers()) {
+        const std::string name(b.name);
+        const ComponentEntry* step = nullptr;
+        for (const ComponentEntry& e : catalog.set.catalog.entries)
+            if (e.ligand == name && e.metal == "H" && e.protons == 0)
+                step = &e;
+        EXPECT_EQ(step != nullptr, HasPKa(b)) << name;
+        if (!step)
+            continue;
+        ++buffers;
+        const AddedComponent* c = FindComponent(catalog.set.catalog, name);
+        ASSERT_TRUE(c) << name;
+        EXPECT_EQ(c->charge, b.acidCharge - 1) << name;
+        EXPECT_EQ(step->logK, b.pKa25) << name;
+        EXPECT_EQ(step->ionicStrength, 0) << name;
+        EXPECT_EQ(*step->temperatureC, 25) << name;
+        EXPECT_EQ(step->deltaH.has_value(), PKaAt(b, 37).moved) << name;
+        if (step->deltaH) {
+            EXPECT_NEAR(VanTHoff(step->logK, *step->deltaH, 25, 37), PKaAt(b, 37).pKa, 5e-4L)
+                << name;
+        }
+    }
+    EXPECT_EQ(buffers, 5);
 }
 
 } // namespace
