@@ -3,6 +3,7 @@
 #include "constants/Temperature.h"
 #include "format/Format.h"
 #include "format/Quoted.h"
+#include "panel/AddedComponents.h"
 #include "panel/NumberText.h"
 
 namespace molvex {
@@ -108,6 +109,12 @@ TemperatureOutcome MoveConstantsToTemperature(Session& s, const std::string& tex
     }
     outcome.notMoved = std::move(move.notMoved);
     UseConstantSet(s, move.set);
+    // The added components' entries go with the constants, as molvex-cli's --temperature
+    // moves them; only those of the solution's components are worth naming.
+    ComponentCatalog used = CatalogInUse(s.catalog, s.added);
+    for (std::string& name : MoveCatalogToTemperature(used, n.value, std::nullopt))
+        outcome.notMoved.push_back(std::move(name));
+    MoveCatalogToTemperature(s.catalog, n.value, std::nullopt);
     return outcome;
 }
 

@@ -30,7 +30,8 @@ constexpr const char* kFixtureCatalog =
                  {"name": "Xm", "kind": "metal", "charge": 2, "source": "fixture metal"}],
   "entries": [{"metal": "H", "ligand": "Bap", "protons": 0, "log_k": 6.36, "source": "t"},
               {"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6.97, "source": "t"},
-              {"metal": "Xm", "ligand": "EGTA", "protons": 0, "log_k": 8.5, "source": "t"},
+              {"metal": "Xm", "ligand": "EGTA", "protons": 0, "log_k": 8.5, "source": "t",
+               "temperature_c": 25, "delta_h_kj_per_mol": -20},
               {"metal": "Xm", "ligand": "Bap", "protons": 0, "log_k": 4, "source": "t"}]})";
 
 struct Added {
@@ -134,6 +135,28 @@ TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
         EXPECT_TRUE(QString::fromStdString(expected).contains(blocks)) << blocks.toStdString();
         EXPECT_EQ(blocks.contains("Solver: general"), !c.added.empty() || c.newton);
     }
+}
+
+TEST_F(ComponentsWindowTest, TheTemperatureMovesTheAddedEntriesAsOnTheCommandLine) {
+    // A set at 25 C that gives no constant of its own: the built-in ones, at a temperature.
+    const std::string warm = dir.filePath(QStringLiteral("warm.json")).toStdString();
+    std::ofstream(warm) << R"({"format": "molvex-constants", "version": 1, "name": "warm",
+      "reference_ionic_strength_m": 0.1, "reference_temperature_c": 25, "constants": []})";
+    Type("EG", "2");
+    Add({"Bap", "1"});
+    Add({"Xm", "0.5"});
+    w.Form1->BindingConst1Click(w.Form1->BindingConst1);
+    w.Form3->OpenSetFrom(QString::fromStdString(warm));
+    w.Form3->TemperatureEdit->setText(QStringLiteral("37"));
+    w.Form3->NewBtnClick();
+    PressF9();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(DisplayAsPrinted(),
+              CliOutput({"EG=2", "--constants-file", warm, "--temperature", "37",
+                         "--components-file", catalog, "--add", "Bap=1", "--add", "Xm=0.5"}));
+    // The entry without an enthalpy is named with the built-in ones that keep their values.
+    EXPECT_TRUE(w.Form3->StatusLabel->text().contains("Xm-Bap ML"))
+        << w.Form3->StatusLabel->text().toStdString();
 }
 
 struct MadeAsCli {
