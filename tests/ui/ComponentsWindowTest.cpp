@@ -337,6 +337,7 @@ TEST_F(ComponentsWindowTest, TheChoicesGoWithTheSolutionThroughFreshenUndoNewAnd
     EXPECT_TRUE(w.Form1->ComputedBox->isChecked());
     EXPECT_EQ(w.Form1->ActivityBox->currentIndex(), 1);
     EXPECT_TRUE(DisplayedText().contains("Ionic strength computed from every ion"));
+    EXPECT_FALSE(w.Documents->IsModified()) << "the count typed into IO is no change of the user's";
 }
 
 TEST_F(ComponentsWindowTest, TheMenuItemAndTheButtonOpenTheWindow) {
