@@ -45,6 +45,15 @@ bool WantsComponents(const ComponentsCliOptions& o) {
            !o.catalog.empty();
 }
 
+ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
+                             const std::optional<ConstantSet>& requested) {
+    const bool own = requested && !requested->catalog.components.empty();
+    auto read = ReadCatalog(o.catalog, own ? requested->catalog : ComponentCatalog{});
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentCatalog>(std::move(read));
+}
+
 std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
                                           std::optional<ConstantSet>& requested, Session& s,
                                           std::ostream& out) {
@@ -53,15 +62,12 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     const bool ownComponents = requested && !requested->catalog.components.empty();
     if (!WantsComponents(o) && !ownComponents)
         return std::nullopt;
-    auto read = ReadCatalog(o.catalog, ownComponents ? requested->catalog : ComponentCatalog{});
-    if (const std::string* message = std::get_if<std::string>(&read))
-        throw ComponentsCliError{*message};
-    const ComponentCatalog catalog = std::get<ComponentCatalog>(std::move(read));
+    const ComponentCatalog catalog = ReadCatalog(o, requested);
     if (o.list) {
         for (const AddedComponent& c : catalog.components) {
             out << c.name << " (" << (c.kind == ComponentKind::Metal ? "metal" : "ligand")
-                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge << ") from " << c.file
-                << '\n';
+                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge
+                << (c.indicator ? ", indicator" : "") << ") from " << c.file << '\n';
             if (!c.source.empty())
                 out << "  " << c.source << '\n';
         }
@@ -93,6 +99,34 @@ void PrintComponentBlocks(std::ostream& out, const Session& s) {
         out << line << '\n';
 }
 
+nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c) {
+    nlohmann::ordered_json out;
+    out["bound"] = nlohmann::ordered_json::array();
+    for (const BoundShare& b : BoundShares(c))
+        out["bound"].push_back({{"metal", b.metal},
+                                {"M", static_cast<double>(b.held)},
+                                {"fraction", static_cast<double>(b.fraction)}});
+    const std::optional<IndicatorKd> kd = CaKdOf(s, c);
+    if (!kd) {
+        out["kd_Ca"] = nullptr;
+        return out;
+    }
+    auto optional = [](std::optional<long double> x) {
+        return x ? nlohmann::ordered_json(static_cast<double>(*x)) : nlohmann::ordered_json();
+    };
+    out["kd_Ca"] = {{"M", static_cast<double>(kd->kd)},
+                    {"ionic_strength_M", static_cast<double>(kd->ionicStrength)},
+                    {"pH", static_cast<double>(kd->pH)},
+                    {"follows_pH", kd->protonSteps},
+                    {"measured",
+                     {{"M", static_cast<double>(kd->measuredKd)},
+                      {"ionic_strength_M", static_cast<double>(kd->measuredIonicStrength)},
+                      {"pH", optional(kd->measuredPH)},
+                      {"temperature_C", optional(kd->measuredTemperatureC)}}},
+                    {"caveats", IndicatorKdCaveats(*kd, s.constants.referenceTemperatureC)}};
+    return out;
+}
+
 nlohmann::ordered_json ComponentsJson(const Session& s) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ComponentResult& c : s.componentResults) {
@@ -104,6 +138,8 @@ nlohmann::ordered_json ComponentsJson(const Session& s) {
         one["species"] = nlohmann::ordered_json::array();
         for (const ComponentSpecies& sp : c.species)
             one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
+        if (IndicatorOf(s, c))
+            one["indicator"] = IndicatorJson(s, c);
         list.push_back(one);
     }
     return list;

@@ -22,7 +22,45 @@ std::string Padded(std::string s, std::size_t width) {
     return s;
 }
 
+std::string KdConditions(long double ionicStrength, std::optional<long double> pH,
+                         std::optional<long double> celsius) {
+    std::string out = " at I = " + FormatRealUnpadded(ionicStrength, 10, 3) + " M";
+    if (pH)
+        out += ", pH " + FormatRealUnpadded(*pH, 10, 2);
+    if (celsius)
+        out += ", " + FormatRealUnpadded(*celsius, 10, 1) + " C";
+    return out;
+}
+
+// An indicator's lines after its species: what each metal holds of it, and its Ca Kd in
+// the solution beside the one its source measured.
+void AddIndicatorLines(std::vector<std::string>& lines, const Session& s,
+                       const ComponentResult& c) {
+    for (const BoundShare& b : BoundShares(c)) {
+        std::string label = b.metal.substr(0, 5) + "-bound";
+        lines.push_back("  " + Padded(label, 12) + FormatConcentration(b.held) + " (" +
+                        FormatRealUnpadded(100 * b.fraction, 10, 3) + " % of the total)");
+    }
+    if (const std::optional<IndicatorKd> kd = CaKdOf(s, c)) {
+        lines.push_back("  " + Padded("Kd Ca", 12) + FormatConcentration(kd->kd) +
+                        KdConditions(kd->ionicStrength, kd->pH, std::nullopt));
+        lines.push_back(
+            "  " + Padded("measured", 12) + FormatConcentration(kd->measuredKd) +
+            KdConditions(kd->measuredIonicStrength, kd->measuredPH, kd->measuredTemperatureC) +
+            (kd->measuredPH ? " (an apparent Kd)" : ""));
+    }
+}
+
 } // namespace
+
+const AddedComponent* IndicatorOf(const Session& s, const ComponentResult& c) {
+    const AddedComponent* found = FindComponent(s.catalog, c.name);
+    return found && found->indicator ? found : nullptr;
+}
+
+std::optional<IndicatorKd> CaKdOf(const Session& s, const ComponentResult& c) {
+    return IndicatorKdIn(s.table, s.catalog, c.name, "Ca", s.record.IonicStrength, s.record.PH);
+}
 
 std::optional<std::string> AddCatalogFile(ComponentCatalog& catalog, const std::string& path) {
     ConstantSetOrError more = ReadConstantSetFile(path);
@@ -89,8 +127,9 @@ ComponentCatalog CatalogInUse(const ComponentCatalog& catalog,
 std::vector<std::string> ComponentBlockLines(const Session& s) {
     std::vector<std::string> lines;
     for (const ComponentResult& c : s.componentResults) {
-        lines.push_back(c.name +
-                        (c.kind == ComponentKind::Metal ? " (added metal)" : " (added ligand)"));
+        lines.push_back(c.name + (c.kind == ComponentKind::Metal ? " (added metal)"
+                                  : IndicatorOf(s, c)            ? " (added ligand, indicator)"
+                                                                 : " (added ligand)"));
         lines.push_back("  " + Padded("total", 12) + FormatConcentration(c.total));
         lines.push_back("  " + Padded("free", 12) + FormatConcentration(c.free));
         for (const ComponentSpecies& sp : c.species) {
@@ -101,6 +140,8 @@ std::vector<std::string> ComponentBlockLines(const Session& s) {
             line += FormatConcentration(sp.M);
             lines.push_back(line);
         }
+        if (IndicatorOf(s, c))
+            AddIndicatorLines(lines, s, c);
     }
     if (s.generalSolverUsed)
         lines.push_back("Solver: general (Newton on the logarithms of the free metals)");

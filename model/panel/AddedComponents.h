@@ -5,6 +5,7 @@
 
 #include "chem/Components.h"
 #include "panel/Session.h"
+#include "solution/Indicator.h"
 
 #include <optional>
 #include <string>
@@ -34,8 +35,14 @@ ReadComponentAmount(const std::string& assignment, bool freeGiven, const Compone
 ComponentCatalog CatalogInUse(const ComponentCatalog& catalog,
                               const std::vector<ComponentAmount>& added);
 
+// The catalog's component of a result when it is an indicator, else null; and its Ca Kd in
+// the solution of the last Calculate, beside the one its source measured.
+const AddedComponent* IndicatorOf(const Session& session, const ComponentResult& result);
+std::optional<IndicatorKd> CaKdOf(const Session& session, const ComponentResult& result);
+
 // After the report: one block per added component of the last Calculate (its total, its
-// free concentration, each species), then the solver's line when the general solver computed.
+// free concentration, each species; an indicator's share held by each metal and its Ca Kd),
+// then the solver's line when the general solver computed.
 std::vector<std::string> ComponentBlockLines(const Session& session);
 
 } // namespace molvex

@@ -108,6 +108,13 @@ TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
          false,
          {"--add-free", "Xm=p6"}},
         {"the general solver alone", 1, {}, {}, true, {"--solver", "newton"}},
+        // Its block ends with the share each metal holds and its Kd.
+        {"the bundled catalog's indicator",
+         1,
+         {},
+         {{"Fura-2", "0.1"}},
+         false,
+         {"--add", "Fura-2=0.1"}},
     };
     for (const SameAsCli& c : cases) {
         SCOPED_TRACE(c.name);
