@@ -44,8 +44,10 @@ CalculationOutcome CalculateWhole(Session& s) {
     if (outcome.status != OutcomeStatus::Ok)
         return outcome;
     if (count)
-        AddToDisplay(s.display, ComputedIonicStrengthLine(*count, titrant));
-    for (const std::string& line : ComponentBlockLines(s))
+        s.reportTail.push_back(ComputedIonicStrengthLine(*count, titrant));
+    for (std::string& line : ComponentBlockLines(s))
+        s.reportTail.push_back(std::move(line));
+    for (const std::string& line : s.reportTail)
         AddToDisplay(s.display, line);
     return outcome;
 }

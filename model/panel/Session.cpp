@@ -106,6 +106,7 @@ CalculationOutcome Calculate(Session& s) {
     s.panel.values = values;
     s.componentResults = std::move(components);
     s.generalSolverUsed = general;
+    s.reportTail.clear();
     outcome.record = s.record;
     s.panel.calculated = true;
     return outcome;
@@ -115,6 +116,8 @@ bool Results(Session& s) {
     if (!s.record.HasResults)
         return false;
     WriteReport(s.display, s.record, ConstantsLine(s));
+    for (const std::string& line : s.reportTail)
+        AddToDisplay(s.display, line);
     return true;
 }
 
@@ -130,6 +133,7 @@ void Freshen(Session& s) {
     s.componentResults.clear();
     s.generalSolverUsed = false;
     s.ionicStrength = {};
+    s.reportTail.clear();
     ClearDisplay(s.display);
     RefreshPanel(s.panel);
     s.panel.focus = Field::IO;

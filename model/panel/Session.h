@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace molvex {
 
@@ -41,6 +42,10 @@ struct Session {
     // Whether a face computes the ionic strength from every ion before it calculates; the
     // panel's Calculate itself takes IO as typed.
     IonicStrengthChoice ionicStrength;
+    // The lines a face added to the display after the last report (the computed ionic
+    // strength, the components' blocks), for Results to show with it again; each Calculate
+    // clears them.
+    std::vector<std::string> reportTail;
 };
 
 // Mode 1, the epsilon and tolerance, the mode-1 defaults, the constants at the default
@@ -55,7 +60,8 @@ CalculationOutcome Calculate(Session& session);
 // The message of Results when no calculation has completed.
 inline constexpr const char* kNoResultsMessage = "\r\nThere is no results.\r\n";
 
-// Appends the report of the last calculation once more; false when there is none.
+// Appends the report of the last calculation once more, with its reportTail; false when
+// there is none.
 bool Results(Session& session);
 
 // Back to mode 1 with its defaults, no results, the default constants, no added component,

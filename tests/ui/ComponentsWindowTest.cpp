@@ -141,6 +141,9 @@ TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
         EXPECT_EQ(blocks.isEmpty(), false);
         EXPECT_TRUE(QString::fromStdString(expected).contains(blocks)) << blocks.toStdString();
         EXPECT_EQ(blocks.contains("Solver: general"), !c.added.empty() || c.newton);
+        // Results shows the whole once more.
+        PressF5();
+        EXPECT_EQ(DisplayAsPrinted(), expected + expected);
     }
 }
 
@@ -216,6 +219,8 @@ TEST_F(ComponentsWindowTest, TheSolutionAsMadeGivesMolvexCliLines) {
         EXPECT_EQ(DisplayAsPrinted(), expected);
         EXPECT_EQ(expected.find("Ionic strength computed from every ion") != std::string::npos,
                   c.computed);
+        PressF5();
+        EXPECT_EQ(DisplayAsPrinted(), expected + expected);
     }
 }
 
