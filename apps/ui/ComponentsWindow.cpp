@@ -33,8 +33,10 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString KindText(ComponentKind kind) {
-    return kind == ComponentKind::Metal ? QStringLiteral("metal") : QStringLiteral("ligand");
+QString KindText(const AddedComponent& c) {
+    if (c.kind == ComponentKind::Metal)
+        return QStringLiteral("metal");
+    return c.indicator ? QStringLiteral("indicator") : QStringLiteral("ligand");
 }
 
 QString ChargeText(int charge) {
@@ -198,7 +200,7 @@ void ComponentsWindow::FillCatalog() {
         const QString source = Text(c.source);
         const QString from =
             c.file.empty() ? QStringLiteral("the solution") : QFileInfo(Text(c.file)).fileName();
-        const QString cells[] = {Text(c.name), KindText(c.kind), ChargeText(c.charge), from};
+        const QString cells[] = {Text(c.name), KindText(c), ChargeText(c.charge), from};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setToolTip(column == 3 ? Text(c.file) : source);
