@@ -333,8 +333,35 @@ TEST_F(ComponentsWindowTest, TheChoicesGoWithTheSolutionThroughFreshenUndoNewAnd
     EXPECT_EQ(w.Form1->BufferEdit->text(), "HEPES=10");
     EXPECT_EQ(w.Form1->ActivityBox->currentIndex(), 1);
 
+    // The components through a file: New takes them away, Open brings them back to the
+    // window with the same report; the catalog they came from need not be loaded again.
+    QTest::mouseClick(w.Form1->ComputedBox, Qt::LeftButton);
+    PressF9();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const std::string report = DisplayAsPrinted();
+    const QString withComponents = dir.filePath(QStringLiteral("components.molvex"));
+    ASSERT_TRUE(w.Documents->SaveAs(withComponents));
+    w.Documents->New();
+    EXPECT_EQ(components().AddedTable->rowCount(), 0);
+    EXPECT_FALSE(FindComponent(session.catalog, "Xm"));
+    ASSERT_TRUE(w.Documents->Open(withComponents)) << messages.join("\n").toStdString();
+    EXPECT_EQ(DisplayAsPrinted(), report);
+    EXPECT_EQ(session.added, made.components.added);
+    ASSERT_EQ(components().AddedTable->rowCount(), 1);
+    EXPECT_EQ(components().GivenBox(0)->currentIndex(), 1);
+    EXPECT_EQ(components().SolverBox->currentIndex(), 1);
+    const auto listed =
+        components().CatalogTable->findItems(QStringLiteral("Xm"), Qt::MatchExactly);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(components().CatalogTable->item(listed.first()->row(), 3)->text(),
+              "components.molvex");
+    EXPECT_FALSE(w.Documents->IsModified());
+
     // The ionic-strength choice and the activity term through a file (without the component,
-    // which the count refuses).
+    // which the count refuses). A file of the typed ionic strength kept no titrant or buffer.
+    QTest::mouseClick(w.Form1->ComputedBox, Qt::LeftButton);
+    w.Form1->TitrantBox->setCurrentText(QStringLiteral("NaOH"));
+    Type(w.Form1->BufferEdit, QStringLiteral("HEPES=10"));
     components().AddedTable->selectRow(0);
     QTest::mouseClick(components().RemoveButton, Qt::LeftButton);
     const QString file = dir.filePath(QStringLiteral("made.molvex"));
