@@ -1,24 +1,19 @@
 #include "cli/ComponentsCli.h"
 
-#include "panel/ComponentBlocks.h"
-#include "panel/ComponentChoice.h"
+#include "panel/AddedComponents.h"
+
+#include <variant>
 
 namespace molvex {
 
 namespace {
 
-// NAME=TEXT, its amount read against the catalog.
 ComponentAmount AmountOf(const std::string& assignment, bool freeGiven,
                          const ComponentCatalog& catalog) {
-    const std::size_t eq = assignment.find('=');
-    if (eq == std::string::npos)
-        throw ComponentsCliError{std::string(freeGiven ? "--add-free" : "--add") +
-                                 " expects NAME=TEXT, got \"" + assignment + "\""};
-    auto amount = ComponentAmountOf(assignment.substr(0, eq), assignment.substr(eq + 1), freeGiven,
-                                    catalog, ComponentOptionNames{});
-    if (const std::string* message = std::get_if<std::string>(&amount))
+    auto read = ReadComponentAmount(assignment, freeGiven, catalog);
+    if (const std::string* message = std::get_if<std::string>(&read))
         throw ComponentsCliError{*message};
-    return std::get<ComponentAmount>(amount);
+    return std::get<ComponentAmount>(read);
 }
 
 } // namespace
@@ -53,7 +48,7 @@ bool WantsComponents(const ComponentsCliOptions& o) {
 ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
                              const std::optional<ConstantSet>& requested) {
     const bool own = requested && !requested->catalog.components.empty();
-    auto read = ReadComponentCatalog(o.catalog, own ? &requested->catalog : nullptr);
+    auto read = ReadCatalog(o.catalog, own ? requested->catalog : ComponentCatalog{});
     if (const std::string* message = std::get_if<std::string>(&read))
         throw ComponentsCliError{*message};
     return std::get<ComponentCatalog>(std::move(read));
@@ -62,9 +57,8 @@ ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
 std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
                                           std::optional<ConstantSet>& requested, Session& s,
                                           std::ostream& out) {
-    const auto solver = SolverOf(o.solver, ComponentOptionNames{});
-    if (const std::string* message = std::get_if<std::string>(&solver))
-        throw ComponentsCliError{*message};
+    if (o.solver != "bracketing" && o.solver != "newton")
+        throw ComponentsCliError{"--solver is \"" + o.solver + "\"; give bracketing or newton"};
     const bool ownComponents = requested && !requested->catalog.components.empty();
     if (!WantsComponents(o) && !ownComponents)
         return std::nullopt;
@@ -81,17 +75,21 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     }
     s.catalog = catalog;
     s.added.clear();
+    auto add = [&](const ComponentAmount& a) {
+        for (const ComponentAmount& before : s.added)
+            if (before.name == a.name)
+                throw ComponentsCliError{a.name + " is added twice"};
+        s.added.push_back(a);
+    };
     for (const std::string& a : o.add)
-        if (auto twice = AddAmount(s.added, AmountOf(a, false, catalog)))
-            throw ComponentsCliError{*twice};
+        add(AmountOf(a, false, catalog));
     for (const std::string& a : o.addFree)
-        if (auto twice = AddAmount(s.added, AmountOf(a, true, catalog)))
-            throw ComponentsCliError{*twice};
-    s.solver = std::get<SolverChoice>(solver);
+        add(AmountOf(a, true, catalog));
+    s.solver = o.solver == "newton" ? SolverChoice::Newton : SolverChoice::Specified;
     if (!s.added.empty()) {
         if (!requested)
             requested = s.constants;
-        requested->catalog = ComponentsInUse(catalog, s.added);
+        requested->catalog = CatalogInUse(catalog, s.added);
     }
     return std::nullopt;
 }

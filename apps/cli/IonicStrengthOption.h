@@ -3,7 +3,7 @@
 // counter-ions of the solution as made.
 
 #include "chem/IonCount.h"
-#include "document/IonicStrengthTexts.h"
+#include "checks/IonicStrengthTexts.h"
 #include "document/Solution.h"
 
 #include <CLI/CLI.hpp>
@@ -30,7 +30,7 @@ std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& op
 // The options a saved solution's choice gives.
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& choice);
 
-// The JSON member of a computed ionic strength.
+// The JSON member of a computed ionic strength (its report line: ComputedIonicStrengthLine).
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant);
 
 } // namespace molvex

@@ -1,6 +1,7 @@
 #include "python/Choices.h"
 
 #include "constants/ConstantSetFile.h"
+#include "panel/AddedComponents.h"
 #include "provenance/ComponentsJson.h"
 #include "python/Conversions.h"
 #include "python/Solutions.h"
@@ -74,6 +75,7 @@ void AddAll(const py::handle& amounts, bool freeGiven, const ComponentCatalog& c
 // lock; a bad bundled file is read again at the next call.
 std::variant<ComponentCatalog, std::string> CatalogOf(const std::string& file,
                                                       const ComponentCatalog* own) {
+    static const ComponentCatalog none;
     static std::optional<ComponentCatalog> bundled;
     if (!bundled) {
         ConstantSetOrError read = ReadBundledCatalog();
@@ -81,7 +83,7 @@ std::variant<ComponentCatalog, std::string> CatalogOf(const std::string& file,
             return read.error->Describe();
         bundled = std::move(read.set.catalog);
     }
-    return ReadComponentCatalog(*bundled, file, own);
+    return ReadCatalog(*bundled, file, own ? *own : none);
 }
 
 // A dict of amounts that holds one at least (a value that is no dict is refused later).
@@ -140,7 +142,7 @@ void ApplyChoices(const CallChoices& c, Solution& solution) {
     AddAll(c.addFree, true, catalog, components.added);
     components.solver = solver;
     if (!components.added.empty())
-        solution.constants.catalog = ComponentsInUse(catalog, components.added);
+        solution.constants.catalog = CatalogInUse(catalog, components.added);
 }
 
 std::optional<IonCountInputs> IonCountOf(const Solution& solution) {

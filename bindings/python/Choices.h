@@ -5,7 +5,7 @@
 // --components-file, --solver, --ionic-strength, --titrant, --buffer and --counter-ions
 // with, and refused in the same words, each naming the keyword.
 
-#include "document/IonicStrengthTexts.h"
+#include "checks/IonicStrengthTexts.h"
 #include "document/Solution.h"
 #include "panel/ComponentChoice.h"
 
@@ -25,7 +25,7 @@ struct CallChoices {
 };
 
 // The catalog of a call: the bundled one (read once), then `file` and `own`, as
-// ReadComponentCatalog merges them; InputError for a file that cannot be read.
+// ReadCatalog merges them; InputError for a file that cannot be read.
 ComponentCatalog CatalogForCall(const std::string& file, const ComponentCatalog* own);
 
 // The module's words for its keywords in the shared messages.

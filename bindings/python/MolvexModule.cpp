@@ -7,7 +7,7 @@
 #include "document/SolutionDocument.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
-#include "panel/ComponentBlocks.h"
+#include "panel/AddedComponents.h"
 #include "panel/ModeCaptions.h"
 #include "python/Choices.h"
 #include "python/Conversions.h"

@@ -6,14 +6,14 @@
 #include "checks/ComputedIonicStrength.h"
 #include "checks/PlausibilityWarnings.h"
 #include "constants/ConstantSetFile.h"
-#include "document/IonicStrengthTexts.h"
+#include "checks/IonicStrengthTexts.h"
 #include "document/Solution.h"
 #include "document/SolutionDocument.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
 #include "format/Quoted.h"
 #include "panel/BindingConstantsView.h"
-#include "panel/ComponentBlocks.h"
+#include "panel/AddedComponents.h"
 #include "panel/ComponentChoice.h"
 #include "panel/ModeCaptions.h"
 #include "panel/Session.h"
@@ -430,7 +430,7 @@ class WebSession {
         set.activityModel =
             choices_.activity == "davies" ? ActivityModel::Davies : ActivityModel::Piecewise;
         if (!added.empty())
-            set.catalog = ComponentsInUse(bundled.set.catalog, added);
+            set.catalog = CatalogInUse(bundled.set.catalog, added);
         // As molvex-cli, which gives the built-in constants anew only when asked to.
         if (!(set == session_.constants))
             UseConstantSet(session_, set);

@@ -1,5 +1,7 @@
 #include "checks/ComputedIonicStrength.h"
 
+#include "checks/IonicStrengthTexts.h"
+
 #include "format/Format.h"
 
 #include <cmath>
@@ -22,6 +24,22 @@ std::string Millimolar(long double m) {
 }
 
 } // namespace
+
+std::variant<IonCountInputs, std::string> IonCountInputsOf(const IonicStrengthChoice& choice) {
+    // The choice's `computed` aside.
+    const IonicStrengthTexts texts{"computed", choice.titrant, choice.buffer, choice.counterIons};
+    auto read = IonCountInputsOf(texts, IonicStrengthOptionNames{});
+    if (const std::string* message = std::get_if<std::string>(&read))
+        return *message;
+    return *std::get<std::optional<IonCountInputs>>(read);
+}
+
+std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant) {
+    return "Ionic strength computed from every ion = " +
+           FormatRealUnpadded(count.ionicStrength, 8, 4) + " M (titrant " +
+           FormatRealUnpadded(count.titrant * 1000, 8, 3) + " mM " +
+           std::string(TitrantName(titrant)) + ")";
+}
 
 std::variant<ComputedIonicStrength, std::string>
 FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {

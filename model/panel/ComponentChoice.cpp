@@ -1,33 +1,20 @@
 #include "panel/ComponentChoice.h"
 
 #include "constants/ConstantSetFile.h"
+#include "panel/AddedComponents.h"
 #include "panel/NumberText.h"
 
 namespace molvex {
 
-std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const ComponentCatalog& bundled,
-                                                                 const std::string& file,
-                                                                 const ComponentCatalog* own) {
+std::variant<ComponentCatalog, std::string> ReadCatalog(const ComponentCatalog& bundled,
+                                                        const std::string& path,
+                                                        const ComponentCatalog& own) {
     ComponentCatalog catalog = bundled;
-    if (!file.empty()) {
-        ConstantSetOrError more = ReadConstantSetFile(file);
-        if (!more.ok())
-            return more.error->Describe();
-        for (AddedComponent& c : more.set.catalog.components)
-            c.file = file;
-        MergeCatalog(catalog, more.set.catalog);
-    }
-    if (own)
-        MergeCatalog(catalog, *own);
+    if (!path.empty())
+        if (auto problem = AddCatalogFile(catalog, path))
+            return *problem;
+    MergeCatalog(catalog, own);
     return catalog;
-}
-
-std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const std::string& file,
-                                                                 const ComponentCatalog* own) {
-    ConstantSetOrError bundled = ReadBundledCatalog();
-    if (!bundled.ok())
-        return bundled.error->Describe();
-    return ReadComponentCatalog(bundled.set.catalog, file, own);
 }
 
 std::variant<SolverChoice, std::string> SolverOf(const std::string& text,
@@ -70,31 +57,6 @@ std::optional<std::string> AddAmount(std::vector<ComponentAmount>& added,
             return amount.name + " is added twice";
     added.push_back(amount);
     return std::nullopt;
-}
-
-namespace {
-
-bool InUse(const std::vector<ComponentAmount>& added, const std::string& name) {
-    if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
-        return true;
-    for (const ComponentAmount& a : added)
-        if (a.name == name)
-            return true;
-    return false;
-}
-
-} // namespace
-
-ComponentCatalog ComponentsInUse(const ComponentCatalog& catalog,
-                                 const std::vector<ComponentAmount>& added) {
-    ComponentCatalog inUse;
-    for (const ComponentAmount& a : added)
-        if (const AddedComponent* c = FindComponent(catalog, a.name))
-            inUse.components.push_back(*c);
-    for (const ComponentEntry& e : catalog.entries)
-        if (InUse(added, e.metal) && InUse(added, e.ligand))
-            inUse.entries.push_back(e);
-    return inUse;
 }
 
 } // namespace molvex

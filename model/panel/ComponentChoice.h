@@ -21,16 +21,11 @@ struct ComponentOptionNames {
     std::string list = "--list-components"; // what lists the catalog
 };
 
-// The catalog the command line and the Python module choose from: `bundled` (the bundled
-// files, read by ReadBundledCatalog), then `file` when not empty (its components named by it
-// as given), then the components of `own` (a constants file's own). The first unreadable
-// file is the message.
-std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const ComponentCatalog& bundled,
-                                                                 const std::string& file,
-                                                                 const ComponentCatalog* own);
-// The same with the bundled files read now.
-std::variant<ComponentCatalog, std::string> ReadComponentCatalog(const std::string& file,
-                                                                 const ComponentCatalog* own);
+// ReadCatalog (panel/AddedComponents.h) with the bundled catalog given, for a face that
+// reads the bundled files once: `bundled`, then the file `path` when not empty, then `own`.
+std::variant<ComponentCatalog, std::string> ReadCatalog(const ComponentCatalog& bundled,
+                                                        const std::string& path,
+                                                        const ComponentCatalog& own);
 
 // "bracketing" (the specified iteration) or "newton" (the general solver for the built-in
 // system too).
@@ -39,6 +34,7 @@ std::variant<SolverChoice, std::string> SolverOf(const std::string& text,
 
 // The component `name` of `catalog` at the concentration `text` (mM, or a p text, as the
 // fields read it): its total, or for a metal with `freeGiven` its free concentration.
+// ReadComponentAmount reads molvex-cli's NAME=TEXT with it.
 std::variant<ComponentAmount, std::string>
 ComponentAmountOf(const std::string& name, const std::string& text, bool freeGiven,
                   const ComponentCatalog& catalog, const ComponentOptionNames& names);
@@ -46,10 +42,5 @@ ComponentAmountOf(const std::string& name, const std::string& text, bool freeGiv
 // Appends `amount`; the message when its component is added already.
 std::optional<std::string> AddAmount(std::vector<ComponentAmount>& added,
                                      const ComponentAmount& amount);
-
-// The components of `added` and every entry of `catalog` that joins two of them or one of
-// them with a built-in component: what a set must hold to compute the solution again.
-ComponentCatalog ComponentsInUse(const ComponentCatalog& catalog,
-                                 const std::vector<ComponentAmount>& added);
 
 } // namespace molvex

@@ -1,6 +1,4 @@
-#include "document/IonicStrengthTexts.h"
-
-#include "format/Format.h"
+#include "checks/IonicStrengthTexts.h"
 
 #include <cerrno>
 #include <cmath>
@@ -119,13 +117,6 @@ IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthTexts& t) {
         c.counterIons = t.counterIons;
     }
     return c;
-}
-
-std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant) {
-    return "Ionic strength computed from every ion = " +
-           FormatRealUnpadded(count.ionicStrength, 8, 4) + " M (titrant " +
-           FormatRealUnpadded(count.titrant * 1000, 8, 3) + " mM " +
-           std::string(TitrantName(titrant)) + ")";
 }
 
 } // namespace molvex

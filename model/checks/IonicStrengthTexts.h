@@ -2,10 +2,10 @@
 // The ionic-strength choice as a face is given it (typed or computed, and for a computed one
 // the titrant, a pH buffer and the counter-ions, in the texts of molvex-cli's --titrant,
 // --buffer and --counter-ions), read into the inputs of the count, with the words of the
-// face's own options in every refusal; and the line the report gains.
+// face's own options in every refusal.
 
 #include "chem/IonCount.h"
-#include "document/Solution.h"
+#include "panel/IonicStrengthChoice.h"
 
 #include <optional>
 #include <string>
@@ -49,8 +49,5 @@ std::optional<std::string> ComputedIonicStrengthRefusal(const IonicStrengthTexts
 // The texts a saved solution's choice gives, and the choice the texts make.
 IonicStrengthTexts IonicStrengthTextsOf(const IonicStrengthChoice& choice);
 IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthTexts& texts);
-
-// "Ionic strength computed from every ion = ... M (titrant ... mM KOH)".
-std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant);
 
 } // namespace molvex
