@@ -2,8 +2,8 @@
 // --ionic-strength computed and its companions: the titrant, a pH buffer and the
 // counter-ions of the solution as made.
 
-#include "chem/IonCount.h"
 #include "checks/IonicStrengthTexts.h"
+#include "chem/IonCount.h"
 #include "document/Solution.h"
 
 #include <CLI/CLI.hpp>

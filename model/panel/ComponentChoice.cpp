@@ -6,9 +6,8 @@
 
 namespace molvex {
 
-std::variant<ComponentCatalog, std::string> ReadCatalog(const ComponentCatalog& bundled,
-                                                        const std::string& path,
-                                                        const ComponentCatalog& own) {
+std::variant<ComponentCatalog, std::string>
+ReadCatalog(const ComponentCatalog& bundled, const std::string& path, const ComponentCatalog& own) {
     ComponentCatalog catalog = bundled;
     if (!path.empty())
         if (auto problem = AddCatalogFile(catalog, path))

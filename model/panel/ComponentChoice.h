@@ -23,9 +23,8 @@ struct ComponentOptionNames {
 
 // ReadCatalog (panel/AddedComponents.h) with the bundled catalog given, for a face that
 // reads the bundled files once: `bundled`, then the file `path` when not empty, then `own`.
-std::variant<ComponentCatalog, std::string> ReadCatalog(const ComponentCatalog& bundled,
-                                                        const std::string& path,
-                                                        const ComponentCatalog& own);
+std::variant<ComponentCatalog, std::string>
+ReadCatalog(const ComponentCatalog& bundled, const std::string& path, const ComponentCatalog& own);
 
 // "bracketing" (the specified iteration) or "newton" (the general solver for the built-in
 // system too).
