@@ -2,6 +2,7 @@
 // report, the JSON and an exported set; the bad inputs and files refused in one line.
 
 #include "CliRunner.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,13 +38,7 @@ std::string FixtureCatalog() {
     return path.string();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 TEST(ComponentsCli, TheReportIsFollowedByOneBlockPerAddedComponent) {
     const std::string lib = FixtureCatalog();
