@@ -274,11 +274,10 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
     if (WantsComponents(a.components) &&
-        (!a.batch.file.empty() || !a.series.vary.empty() || WantsRecipe(a.recipe) ||
-         WantsMix(a.recipe) || a.constants))
+        (!a.batch.file.empty() || !a.series.vary.empty() || WantsMix(a.recipe) || a.constants))
         throw BadInput{
-            "--add, --add-free, --components-file and --solver go with one solution, not "
-            "with --batch, --vary, --recipe, --mix or --constants"};
+            "--add, --add-free, --components-file and --solver go with one solution or its "
+            "--recipe, not with --batch, --vary, --mix or --constants"};
     // A solution file does not hold added components yet: saving would lose them.
     if (WantsComponents(a.components) && !a.documents.save.empty())
         throw BadInput{"--save does not keep added components yet (--add, --add-free, "

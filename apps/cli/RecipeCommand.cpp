@@ -4,6 +4,7 @@
 #include "cli/ErrorLine.h"
 #include "cli/OptionChecks.h"
 #include "cli/RecordJson.h"
+#include "constants/ConstantSetFile.h"
 #include "format/Quoted.h"
 #include "provenance/Chemistry.h"
 #include "recipe/LadderTargets.h"
@@ -35,6 +36,11 @@ Json RecipeJson(const Recipe& recipe, const StockLibrary& library) {
                               {"umol", static_cast<double>(item.umol)}});
     j["water_ul"] = static_cast<double>(recipe.waterUl);
     const RecipeIonicStrength& io = recipe.ionicStrength;
+    if (io.titrant)
+        j["titrant"] = {{"stock", library.stocks[*io.titrant].name},
+                        {"volume_ul", static_cast<double>(io.titrantUl)},
+                        {"mM", static_cast<double>(io.titrantMM)},
+                        {"ph", static_cast<double>(recipe.pH)}};
     Json ionic;
     ionic["before_salt_M"] = static_cast<double>(io.beforeSaltM);
     ionic["salt"] = io.salt ? Json(library.stocks[*io.salt].name) : Json(nullptr);
@@ -63,11 +69,22 @@ void CheckVolumeAndPipette(const RecipeCliOptions& options) {
         throw Refused{"--min-pipette must be a volume in uL, 0 or more"};
 }
 
-StockLibrary ReadStocks(const std::string& path) {
+// The stocks may name any component of the catalog in use (the bundled one when the
+// command line adds none), whether or not the solution adds it.
+StockLibrary ReadStocks(const std::string& path, const ComponentCatalog& catalog) {
     StockLibrary library;
-    if (auto error = ReadStocksFile(path, library))
+    if (auto error = ReadStocksFile(path, library, &catalog))
         throw Refused{error->Describe()};
     return library;
+}
+
+ComponentCatalog CatalogFor(const Session& session) {
+    if (!session.catalog.components.empty())
+        return session.catalog;
+    ConstantSetOrError bundled = ReadBundledCatalog();
+    if (!bundled.ok())
+        throw Refused{bundled.error->Describe()};
+    return bundled.set.catalog;
 }
 
 } // namespace
@@ -105,7 +122,7 @@ int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std:
               std::ostream& err) {
     try {
         CheckVolumeAndPipette(options);
-        const StockLibrary library = ReadStocks(options.stocks);
+        const StockLibrary library = ReadStocks(options.stocks, CatalogFor(session));
         const CalculationOutcome outcome = Calculate(session);
         if (outcome.status == OutcomeStatus::Rejected)
             throw Refused{outcome.message};
@@ -116,7 +133,8 @@ int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std:
         RecipeOptions recipeOptions;
         recipeOptions.minPipetteUl = options.minPipetteUl;
         const RecipeOutcome recipe =
-            MakeRecipe(session.record, library, options.volumeMl, recipeOptions);
+            MakeRecipe(session.record, library, options.volumeMl, recipeOptions,
+                       AddedToRecipeOf(session.componentResults, session.catalog));
         if (recipe.refusal)
             throw Refused{"no recipe: " + recipe.refusal->message};
         if (json) {
@@ -138,7 +156,8 @@ int RunRecipeSeries(const RecipeCliOptions& options, const std::string& vary,
                     const Solution& solution, bool json, std::ostream& out, std::ostream& err) {
     try {
         CheckVolumeAndPipette(options);
-        const StockLibrary library = ReadStocks(options.stocks);
+        Session bundled;
+        const StockLibrary library = ReadStocks(options.stocks, CatalogFor(bundled));
         const std::size_t eq = vary.find('=');
         const auto field =
             eq == std::string::npos ? std::nullopt : FieldFromCode(vary.substr(0, eq));

@@ -63,6 +63,7 @@ struct ComponentAmount {
 struct ComponentSpecies {
     std::string name;
     long double M = 0;
+    int charge = 0; // for the ionic strength and the charge balance of what holds it
 };
 struct ComponentResult {
     std::string name;

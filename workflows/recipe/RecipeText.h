@@ -14,6 +14,10 @@ namespace molvex {
 std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& library,
                                      bool checkboxes = false);
 
+// The titrant as a step of the making: "Adjust to pH 7.00 with about 120.5 uL KOH 1 M,
+// then add ..."; empty for a recipe without a titrant.
+std::string TitrantStep(const Recipe& recipe, const StockLibrary& library);
+
 // Several recipes side by side, one column of volumes (uL) per solution under its heading.
 std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
                                            const std::vector<std::string>& headings,
