@@ -112,8 +112,12 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["warnings"] = outcome.warnings;
         if (computed)
             doc["ionic_strength"] = ComputedIonicStrengthJson(computed->count, computed->titrant);
-        if (uncertainty)
-            AddUncertaintyJson(doc, constantsOptions, *uncertainty);
+        if (uncertainty) {
+            std::vector<std::string> names;
+            for (const ComponentAmount& a : session.added)
+                names.push_back(a.name);
+            AddUncertaintyJson(doc, constantsOptions, *uncertainty, names);
+        }
         doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(session)));
         if (!session.added.empty() || session.solver != SolverChoice::Specified)
             doc["components"] = ComponentsJson(session);

@@ -113,7 +113,7 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library,
         if (!ComponentFromName(entry) && !ChargeOf(library, entry) && !added)
             throw Refusal{where + " contains " + Quoted(entry) +
                           ", neither a component (Mg Ca ATP EGTA EDTA ADP PO4" +
-                          (catalog ? ", or one of the components catalog" : "") +
+                          (catalog ? ", or one of the catalog: --list-components lists them" : "") +
                           ") nor an ion with a known charge (K Na Cl H, or one named in "
                           "\"ions\")"};
         stock.contains.emplace_back(entry, NumberAt(mm, where + " " + entry, true));
