@@ -87,6 +87,37 @@ ComponentCatalog CatalogFor(const Session& session) {
     return bundled.set.catalog;
 }
 
+// The added components of the two solutions of a ladder, at the totals their solves hold;
+// nothing when neither adds any.
+std::optional<LadderComponents> LadderComponentsOf(const Session& a, const Session& b) {
+    if (a.componentResults.empty() && b.componentResults.empty() &&
+        a.solver == SolverChoice::Specified)
+        return std::nullopt;
+    LadderComponents c;
+    c.catalog = a.catalog;
+    if (!(a.catalog == b.catalog))
+        if (auto clash = MergeCatalog(c.catalog, b.catalog))
+            throw Refused{"no ladder: the components of A and B differ: " + *clash};
+    c.solver = a.solver;
+    for (const ComponentResult& r : a.componentResults)
+        c.a.push_back({r.name, false, r.total});
+    for (const ComponentResult& r : b.componentResults)
+        c.b.push_back({r.name, false, r.total});
+    return c;
+}
+
+Json ComponentResultsJson(const std::vector<ComponentResult>& results) {
+    Json list = Json::array();
+    for (const ComponentResult& c : results) {
+        Json one;
+        one["name"] = c.name;
+        one["total_M"] = static_cast<double>(c.total);
+        one["free_M"] = static_cast<double>(c.free);
+        list.push_back(one);
+    }
+    return list;
+}
+
 } // namespace
 
 void AddRecipeOptions(CLI::App& app, RecipeCliOptions& options) {
@@ -218,8 +249,10 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
             throw Refused{*error};
         if (auto error = DifferentChemistry(a, options.mix[0], b, options.mix[1]))
             throw Refused{"no ladder: " + *error};
-        const MixingOutcome mixed = MixLadder(a.record, b.record, targets, options.volumeMl,
-                                              a.table, a.convergence, options.minPipetteUl);
+        const std::optional<LadderComponents> components = LadderComponentsOf(a, b);
+        const MixingOutcome mixed =
+            MixLadder(a.record, b.record, targets, options.volumeMl, a.table, a.convergence,
+                      options.minPipetteUl, components ? &*components : nullptr);
         if (!mixed.ladder)
             throw Refused{"no ladder: " + mixed.refusal};
         if (json) {
@@ -235,6 +268,8 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
                                          {"volume_a_ul", static_cast<double>(p.volumeAUl)},
                                          {"volume_b_ul", static_cast<double>(p.volumeBUl)},
                                          {"record", RecordJson(p.record)}});
+                if (components)
+                    doc["points"].back()["components"] = ComponentResultsJson(p.components);
             }
             doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(a)));
             doc["warnings"] = mixed.ladder->warnings;
