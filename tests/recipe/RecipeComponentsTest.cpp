@@ -76,9 +76,8 @@ const char* const kBaptaStocks = R"([
     {"name": "NaCl 3 M", "contains": {"Na": 3000, "Cl": 3000}, "ionic_strength_salt": true}])";
 
 const std::vector<std::pair<Field, std::string>> kPipette = {
-    {Field::IO, "0.5"}, {Field::PH, "7.2"}, {Field::TM, "2"}, {Field::TC, "0"},
-    {Field::TT, "0"},   {Field::EG, "0"},   {Field::ED, "0"}, {Field::TD, "0"},
-    {Field::TP, "0"}};
+    {Field::IO, "0.5"}, {Field::PH, "7.2"}, {Field::TM, "2"}, {Field::TC, "0"}, {Field::TT, "0"},
+    {Field::EG, "0"},   {Field::ED, "0"},   {Field::TD, "0"}, {Field::TP, "0"}};
 
 long double VolumeOf(const Recipe& r, const StockLibrary& library, const std::string& name) {
     for (std::size_t s = 0; s < library.stocks.size(); ++s)
@@ -104,9 +103,15 @@ TEST(RecipeWithComponents, MeetsTheAddedTotalsAndCountsTheirIonsByHand) {
     };
     const Case cases[] = {
         {"BAPTA alone, K as counter-ion", {{"BAPTA", false, 0.010L}}, 1000, 0, 100},
-        {"K added, all from K4BAPTA", {{"BAPTA", false, 0.010L}, {"K", false, 0.040L}}, 1000, 0,
+        {"K added, all from K4BAPTA",
+         {{"BAPTA", false, 0.010L}, {"K", false, 0.040L}},
+         1000,
+         0,
          100},
-        {"K added beyond K4BAPTA", {{"BAPTA", false, 0.010L}, {"K", false, 0.140L}}, 1000, 1000,
+        {"K added beyond K4BAPTA",
+         {{"BAPTA", false, 0.010L}, {"K", false, 0.140L}},
+         1000,
+         1000,
          200},
         {"K before BAPTA, half as much BAPTA",
          {{"K", false, 0.040L}, {"BAPTA", false, 0.005L}},
@@ -194,18 +199,20 @@ TEST(Titrant, TheVolumeClosesTheChargeBalanceByHand) {
         long double ul;        // of the titrant stock, for 10 ml
     };
     const Case cases[] = {
-        {"KOH for an acid", R"({"name": "HCl 100 mM", "contains": {"Cl": 100, "H": 100}, "final_mm": 5},
+        {"KOH for an acid",
+         R"({"name": "HCl 100 mM", "contains": {"Cl": 100, "H": 100}, "final_mm": 5},
               {"name": "KOH 1 M", "contains": {"K": 1000}, "titrant": true})",
          "KOH 1 M", 5 + (oh - h) * 1000, (5e-3L + oh - h) * 10 * 1e3L},
         {"HCl for a base", R"({"name": "KOH 100 mM", "contains": {"K": 100}, "final_mm": 5},
               {"name": "HCl 1 M", "contains": {"H": 1000, "Cl": 1000}, "titrant": true})",
          "HCl 1 M", 5 + (h - oh) * 1000, (5e-3L + h - oh) * 10 * 1e3L},
-        {"NaOH at half strength, purity", R"({"name": "HCl 100 mM", "contains": {"Cl": 100, "H": 100}, "final_mm": 5},
+        {"NaOH at half strength, purity",
+         R"({"name": "HCl 100 mM", "contains": {"Cl": 100, "H": 100}, "final_mm": 5},
               {"name": "NaOH 0.5 M", "contains": {"Na": 500}, "purity": 0.8, "titrant": true})",
          "NaOH 0.5 M", 5 + (oh - h) * 1000, (5e-3L + oh - h) * 10 * 1e3L / 0.4L},
     };
     const std::vector<std::pair<Field, std::string>> empty = {
-        {Field::IO, "0.1"}, {Field::PH, "7"},  {Field::TM, "0"}, {Field::TC, "0"}, {Field::TT, "0"},
+        {Field::IO, "0.1"}, {Field::PH, "7"}, {Field::TM, "0"}, {Field::TC, "0"}, {Field::TT, "0"},
         {Field::EG, "0"},   {Field::ED, "0"}, {Field::TD, "0"}, {Field::TP, "0"}};
     for (const Case& c : cases) {
         const StockLibrary library = LibraryOf("[" + c.stocks + "]");
@@ -228,9 +235,10 @@ TEST(Titrant, TheVolumeClosesTheChargeBalanceByHand) {
                      {"name": "HCl 1 M", "contains": {"Cl": 1000}, "titrant": true}])");
     const RecipeOutcome refused = MakeRecipe(Solve(empty, {}).session.record, wrong, 10);
     ASSERT_TRUE(refused.refusal);
-    EXPECT_EQ(refused.refusal->message,
-              "titrant: the mixture needs 5.0000 mM of a base (KOH or NaOH), not stock \"HCl 1 M\", "
-              "to reach pH 7.00");
+    EXPECT_EQ(
+        refused.refusal->message,
+        "titrant: the mixture needs 5.0000 mM of a base (KOH or NaOH), not stock \"HCl 1 M\", "
+        "to reach pH 7.00");
 }
 
 // A pipette solution: every species' charge, the stocks' ions, H+, OH- and the titrant's K+
@@ -325,9 +333,9 @@ TEST(StocksWithComponents, AreRefusedNamingTheFileAndTheEntry) {
     for (const BadFile& c : cases) {
         StockLibrary library = DefaultStocks();
         const std::string before = StocksText(library);
-        const auto error = ParseStocks(
-            R"({"format": "molvex-stocks", "version": 1, "stocks": [)" + c.stocks + "]}",
-            "lab.json", library, &catalog);
+        const auto error = ParseStocks(R"({"format": "molvex-stocks", "version": 1, "stocks": [)" +
+                                           c.stocks + "]}",
+                                       "lab.json", library, &catalog);
         ASSERT_TRUE(error) << c.name;
         EXPECT_EQ(error->Describe(), "lab.json: " + c.problem) << c.name;
         EXPECT_EQ(StocksText(library), before) << c.name;
@@ -359,9 +367,9 @@ TEST(StocksWithComponents, ReadBackUnchanged) {
 // reaches its pCa computed with it, and the ladder differs from one without Bx.
 TEST(LadderWithComponents, MixesTheAddedTotalsByTheSameVolumes) {
     const std::vector<std::pair<Field, std::string>> relaxing = {
-        {Field::IO, "0.15"}, {Field::PH, "7.0"}, {Field::TM, "5.5"}, {Field::TC, "0"},
-        {Field::EG, "10"},   {Field::TT, "5"},   {Field::ED, "0"},  {Field::TD, "0"},
-        {Field::TP, "0"}};
+        {Field::IO, "0.15"}, {Field::PH, "7.0"}, {Field::TM, "5.5"},
+        {Field::TC, "0"},    {Field::EG, "10"},  {Field::TT, "5"},
+        {Field::ED, "0"},    {Field::TD, "0"},   {Field::TP, "0"}};
     std::vector<std::pair<Field, std::string>> activating = relaxing;
     activating[3] = {Field::TC, "10"};
     const Solved a = Solve(relaxing, {{"Bx", false, 0.002L}});
@@ -370,9 +378,8 @@ TEST(LadderWithComponents, MixesTheAddedTotalsByTheSameVolumes) {
     components.catalog = Fixture();
     components.a = {{"Bx", false, 0.002L}};
     const std::vector<long double> targets = {7.5L, 6.5L, 5.5L};
-    const MixingOutcome with =
-        MixLadder(a.session.record, b.session.record, targets, 1, a.session.table,
-                  a.session.convergence, 0.5L, &components);
+    const MixingOutcome with = MixLadder(a.session.record, b.session.record, targets, 1,
+                                         a.session.table, a.session.convergence, 0.5L, &components);
     ASSERT_TRUE(with.ladder) << with.refusal;
     const MixingOutcome without = MixLadder(a.session.record, b.session.record, targets, 1,
                                             a.session.table, a.session.convergence);
@@ -383,17 +390,16 @@ TEST(LadderWithComponents, MixesTheAddedTotalsByTheSameVolumes) {
         EXPECT_NEAR(p.components[0].total, (1 - p.fractionB) * 0.002L, 1e-15);
         EXPECT_NEAR(p.pCa, targets[i], 1e-4);
         // The mixture typed in as a solution with its Bx gives the point's free Ca.
-        const Solved typed = Solve(
-            {{Field::IO, "0.15"},
-             {Field::PH, "7.0"},
-             {Field::TM, "5.5"},
-             {Field::TC, MillimolarText(p.fractionB * 0.010L)},
-             {Field::EG, "10"},
-             {Field::TT, "5"},
-             {Field::ED, "0"},
-             {Field::TD, "0"},
-             {Field::TP, "0"}},
-            {{"Bx", false, (1 - p.fractionB) * 0.002L}});
+        const Solved typed = Solve({{Field::IO, "0.15"},
+                                    {Field::PH, "7.0"},
+                                    {Field::TM, "5.5"},
+                                    {Field::TC, MillimolarText(p.fractionB * 0.010L)},
+                                    {Field::EG, "10"},
+                                    {Field::TT, "5"},
+                                    {Field::ED, "0"},
+                                    {Field::TD, "0"},
+                                    {Field::TP, "0"}},
+                                   {{"Bx", false, (1 - p.fractionB) * 0.002L}});
         EXPECT_NEAR(typed.session.record.FreeCa / p.record.FreeCa, 1, 1e-5);
         // Bx takes Ca: more of B is needed for the same pCa.
         EXPECT_GT(p.fractionB, without.ladder->points[i].fractionB);
