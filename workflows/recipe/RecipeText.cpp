@@ -54,8 +54,7 @@ std::string TitrantStep(const Recipe& recipe, const StockLibrary& library) {
     std::string rest = io.salt ? library.stocks[*io.salt].name + " and water" : "water";
     return "Adjust to pH " + Plain(recipe.pH, 2) + " with about " + Plain(io.titrantUl, 1) +
            " uL " + library.stocks[*io.titrant].name + " (" + Plain(io.titrantMM, 3) +
-           " mM in the solution, from the charge balance), then add " + rest + " to " +
-           Plain(recipe.volumeMl, 3) + " ml";
+           " mM), then add " + rest + " to " + Plain(recipe.volumeMl, 3) + " ml";
 }
 
 std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& library,
