@@ -186,13 +186,19 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--constants, --batch and the solution options (--open, --save, "
                        "--vary) go one at a time"};
     if (WantsComputedIonicStrength(a.ionicOptions) &&
-        (a.constants || !a.batch.file.empty() || !a.series.vary.empty() || WantsRecipe(a.recipe) ||
-         WantsMix(a.recipe)))
-        throw BadInput{"--ionic-strength computed works on one calculation; --constants, "
-                       "--batch, --vary, --recipe and --mix do not take it yet"};
+        (a.constants || !a.batch.file.empty() || !a.series.vary.empty() || WantsMix(a.recipe)))
+        throw BadInput{"--ionic-strength computed works on one calculation or its --recipe; "
+                       "--constants, --batch, --vary and --mix do not take it yet"};
+    // A recipe's stocks name the titrant, the buffer and the counter-ions themselves.
+    if (WantsComputedIonicStrength(a.ionicOptions) && WantsRecipe(a.recipe) &&
+        !(a.ionicOptions.titrant.empty() && a.ionicOptions.buffer.empty() &&
+          a.ionicOptions.counterIons.empty()))
+        throw BadInput{"--ionic-strength computed with --recipe counts the ions of the stocks: "
+                       "give the titrant, the buffer and the counter-ions as stocks, not "
+                       "--titrant, --buffer or --counter-ions"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
     // The count of every ion knows the built-in species only.
-    if (WantsComputedIonicStrength(a.ionicOptions) &&
+    if (WantsComputedIonicStrength(a.ionicOptions) && !WantsRecipe(a.recipe) &&
         (!a.components.add.empty() || !a.components.addFree.empty()))
         throw BadInput{"--ionic-strength computed counts the built-in species only: give no "
                        "--add or --add-free with it"};
@@ -237,7 +243,8 @@ int RunSolutionCommand(Session& session, CliArguments& a,
         UseConstantSet(session, *requested);
     TypeAssignments(session, a.assignments);
     if (WantsRecipe(a.recipe))
-        return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err)
+        return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err,
+                                                 WantsComputedIonicStrength(a.ionicOptions))
                                      : RunRecipeSeries(a.recipe, a.series.vary, SolutionOf(session),
                                                        a.json, out, err);
     // What is printed waits for --save: a file that cannot be written leaves only its

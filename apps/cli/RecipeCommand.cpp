@@ -5,6 +5,7 @@
 #include "cli/OptionChecks.h"
 #include "cli/RecordJson.h"
 #include "constants/ConstantSetFile.h"
+#include "format/Format.h"
 #include "format/Quoted.h"
 #include "provenance/Chemistry.h"
 #include "recipe/LadderTargets.h"
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 namespace molvex {
@@ -56,6 +58,17 @@ Json RecipeJson(const Recipe& recipe, const StockLibrary& library) {
 struct Refused {
     std::string message;
 };
+
+// As the computed ionic strength of one calculation settles.
+constexpr long double kRecipeIonicStrengthTolerance = 1e-9L;
+constexpr int kMostRecipeRounds = 200;
+
+// Enough digits that IO reads back the count far inside the tolerance.
+std::string ExactText(long double i) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15Lf", i);
+    return buffer;
+}
 
 void CheckVolume(double volumeMl) {
     if (!IsFinalVolume(volumeMl))
@@ -150,31 +163,59 @@ bool WantsMix(const RecipeCliOptions& options) {
 }
 
 int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, bool computedIonicStrength) {
     try {
         CheckVolumeAndPipette(options);
         const StockLibrary library = ReadStocks(options.stocks, CatalogFor(session));
-        const CalculationOutcome outcome = Calculate(session);
-        if (outcome.status == OutcomeStatus::Rejected)
-            throw Refused{outcome.message};
-        if (outcome.status == OutcomeStatus::Faulted) {
-            WriteErrorLine(err, "the calculation failed: " + outcome.message);
-            return 3;
-        }
         RecipeOptions recipeOptions;
         recipeOptions.minPipetteUl = options.minPipetteUl;
-        const RecipeOutcome recipe =
-            MakeRecipe(session.record, library, options.volumeMl, recipeOptions,
-                       AddedToRecipeOf(session.componentResults, session.catalog));
-        if (recipe.refusal)
-            throw Refused{"no recipe: " + recipe.refusal->message};
+        recipeOptions.computedIonicStrength = computedIonicStrength;
+        const DisplayText display = session.display;
+        RecipeOutcome recipe;
+        int rounds = 0;
+        // Typed: one round at IO. Computed: IO takes the count until it moves I by at most
+        // kRecipeIonicStrengthTolerance.
+        for (rounds = 1; rounds <= kMostRecipeRounds; ++rounds) {
+            session.display = display;
+            const CalculationOutcome outcome = Calculate(session);
+            if (outcome.status == OutcomeStatus::Rejected)
+                throw Refused{outcome.message};
+            if (outcome.status == OutcomeStatus::Faulted) {
+                WriteErrorLine(err, "the calculation failed: " + outcome.message);
+                return 3;
+            }
+            recipe = MakeRecipe(session.record, library, options.volumeMl, recipeOptions,
+                                AddedToRecipeOf(session.componentResults, session.catalog));
+            if (recipe.refusal)
+                throw Refused{"no recipe: " + recipe.refusal->message};
+            if (!computedIonicStrength)
+                break;
+            const long double used = session.record.IonicStrength;
+            const long double counted = recipe.recipe->ionicStrength.beforeSaltM;
+            if (std::fabs(counted - used) <= kRecipeIonicStrengthTolerance)
+                break;
+            SetFieldText(session.panel, Field::IO, ExactText(counted));
+        }
+        if (rounds > kMostRecipeRounds)
+            throw Refused{"no recipe: the ionic strength of the recipe's ions did not settle "
+                          "within " +
+                          std::to_string(kMostRecipeRounds) + " rounds"};
         if (json) {
             Json doc = RecipeJson(*recipe.recipe, library);
+            if (computedIonicStrength) {
+                doc["ionic_strength"]["computed_M"] =
+                    static_cast<double>(session.record.IonicStrength);
+                doc["ionic_strength"]["rounds"] = rounds;
+            }
             doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(session)));
             out << doc.dump(2) << '\n';
         } else {
             for (const std::string& line : RecipeLines(*recipe.recipe, library))
                 out << line << '\n';
+            if (computedIonicStrength)
+                out << "Ionic strength computed from the recipe's ions = "
+                    << FormatConcentrationUnpadded(session.record.IonicStrength)
+                    << " (the solution solved at it, no salt added)\n";
         }
         return 0;
     } catch (const Refused& r) {

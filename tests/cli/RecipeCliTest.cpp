@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -288,6 +289,37 @@ TEST(RecipeCli, AnAddedComponentAndATitrantStockGiveTheirRows) {
     EXPECT_NEAR(doc["titrant"]["volume_ul"].get<double>(), doc["titrant"]["mM"].get<double>() * 10,
                 1e-9);
     EXPECT_EQ(doc["titrant"]["ph"], 7.2);
+}
+
+// The solution solved at the ionic strength its recipe's ions give: the count at the last
+// solve is the ionic strength it was solved at, and no salt is added.
+TEST(RecipeCli, AComputedIonicStrengthIsTheFixedPointOfTheRecipesCount) {
+    const std::vector<std::string> base = {
+        "PH=7.2",   "IO=0.16",           "TC=1",         "TM=3",  "TT=2",
+        "EG=0",     "--components-file", BaptaCatalog(), "--add", "BAPTA=10",
+        "--recipe", PipetteStocks(),     "--volume",     "10",    "--ionic-strength",
+        "computed"};
+    std::vector<std::string> args = base;
+    args.push_back("--json");
+    const CliOutput run = RunIt(args);
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    const auto& io = doc["ionic_strength"];
+    EXPECT_NEAR(io["computed_M"].get<double>(), io["before_salt_M"].get<double>(), 1e-9);
+    EXPECT_GT(io["rounds"].get<int>(), 1);
+    EXPECT_TRUE(io["salt"].is_null());
+    EXPECT_EQ(io["salt_ul"], 0.0);
+    // Not the typed 0.16 M, and the titrant is still there.
+    EXPECT_GT(std::fabs(io["computed_M"].get<double>() - 0.16), 0.01);
+    EXPECT_GT(doc["titrant"]["volume_ul"].get<double>(), 0);
+
+    args = base;
+    args.insert(args.end(), {"--titrant", "NaOH"});
+    const CliOutput refused = RunIt(args);
+    EXPECT_EQ(refused.code, kExitBadInput);
+    EXPECT_EQ(refused.err, "molvex-cli: --ionic-strength computed with --recipe counts the ions "
+                           "of the stocks: give the titrant, the buffer and the counter-ions as "
+                           "stocks, not --titrant, --buffer or --counter-ions\n");
 }
 
 TEST(UncertaintyCli, DrawsTheSdOfAnAddedConstant) {

@@ -442,17 +442,19 @@ std::optional<RecipeOutcome> AddSaltAndWater(Recipe& recipe, const SolutionRecor
                                              const StockLibrary& library,
                                              const AddedToRecipe& addedComponents,
                                              const std::vector<std::string>& addedNames,
-                                             Additions added) {
+                                             Additions added, bool computed) {
     const long double finalUl = recipe.volumeMl * 1000;
     RecipeIonicStrength& io = recipe.ionicStrength;
     io.targetM = record.IonicStrength;
     io.beforeSaltM = IonicStrengthOfSpecies(record) + IonicStrengthOfAdded(addedComponents) +
                      added.ionsFromStocks;
     io.afterSaltM = io.beforeSaltM;
-    io.salt = SaltIndex(library);
+    io.salt = computed ? std::nullopt : SaltIndex(library);
     if (added.volumeUl > finalUl)
         return RefuseVolume(recipe, library, added.volumeUl);
-    if (io.salt) {
+    if (computed) {
+        // The ionic strength is the count itself: nothing to make up.
+    } else if (io.salt) {
         const Stock& salt = library.stocks[*io.salt];
         const long double saltIonic = IonicStrengthOfStockIons(salt, library, addedNames);
         if (io.beforeSaltM > io.targetM) {
@@ -584,7 +586,8 @@ RecipeOutcome MakeRecipe(const SolutionRecord& record, const StockLibrary& libra
     Additions additions = AddItems(recipe, std::get<Fit>(chosen), library, addedNames);
     if (auto refusal = AddTitrant(recipe, record, library, added, addedNames, additions))
         return std::move(*refusal);
-    if (auto refusal = AddSaltAndWater(recipe, record, library, added, addedNames, additions))
+    if (auto refusal = AddSaltAndWater(recipe, record, library, added, addedNames, additions,
+                                       options.computedIonicStrength))
         return std::move(*refusal);
     AddPipetteWarnings(recipe, library, options);
     return {std::move(recipe), std::nullopt};

@@ -16,6 +16,9 @@ namespace molvex {
 struct RecipeOptions {
     // Below this a pipette does not deliver reliably, uL.
     long double minPipetteUl = 0.5L;
+    // The ionic strength is what the mixture's ions give, not IO: no salt is added, and the
+    // caller solves at the count (FindRecipeIonicStrength).
+    bool computedIonicStrength = false;
 };
 
 // What the command line and the Recipe window accept, each saying it in its own words: a
