@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "cli/BatchCommand.h"
+#include "cli/CalibrateCommand.h"
 #include "cli/DocumentOption.h"
 #include "cli/RecipeCommand.h"
 #include "cli/RecordJson.h"
@@ -150,6 +151,7 @@ struct CliArguments {
     ConstantsCliOptions constantsOptions;
     ComponentsCliOptions components;
     IonicStrengthCliOptions ionicOptions;
+    CalibrateOptions calibrate;
 };
 
 void AddArguments(CLI::App& app, CliArguments& a) {
@@ -168,6 +170,7 @@ void AddArguments(CLI::App& app, CliArguments& a) {
     AddConstantsOptions(app, a.constantsOptions);
     AddComponentsOptions(app, a.components);
     AddIonicStrengthOptions(app, a.ionicOptions);
+    AddCalibrateOptions(app, a.calibrate);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 }
 
@@ -280,8 +283,24 @@ int RunSolutionCommand(Session& session, CliArguments& a,
     return code;
 }
 
+// Free Ca from a measurement of an indicator: no solve, the solution's IO and PH only.
+int RunCalibrateCommand(const CLI::App& app, const CliArguments& a, std::ostream& out,
+                        std::ostream& err) {
+    CheckCalibrateOptions(app, a.calibrate, a.assignments);
+    const std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
+    Session session;
+    StartSession(session);
+    if (requested)
+        UseConstantSet(session, *requested);
+    TypeAssignments(session, a.assignments);
+    return RunCalibrate(a.calibrate, session, ReadCatalog(a.components, requested), a.json, out,
+                        err);
+}
+
 int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::string>& args,
               std::ostream& out, std::ostream& err) {
+    if (WantsCalibration(a.calibrate))
+        return RunCalibrateCommand(app, a, out, err);
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
     if (WantsComponents(a.components) &&
@@ -302,6 +321,7 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
     StartSession(session);
     if (const auto code = ApplyComponentsOptions(a.components, requested, session, out))
         return *code;
+    MoveAddedComponents(a.constantsOptions, session, requested, err);
     if (const auto code =
             RunConstantsOptions(a.constantsOptions, requested, session, args, a.json, out, err))
         return *code;
@@ -339,6 +359,9 @@ int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::o
         WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const ComponentsCliError& e) {
+        WriteErrorLine(err, e.message);
+        return kExitBadInput;
+    } catch (const CalibrateError& e) {
         WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const IonicStrengthOptionError& e) {

@@ -11,16 +11,37 @@
 namespace molvex {
 namespace {
 
+// A component and an entry of a fixture catalog, the fields the tests need.
+AddedComponent FixtureComponent(const std::string& name, ComponentKind kind, int charge) {
+    AddedComponent c;
+    c.name = name;
+    c.kind = kind;
+    c.charge = charge;
+    c.source = "fixture";
+    return c;
+}
+
+ComponentEntry FixtureEntry(const std::string& metal, const std::string& ligand, long double logK,
+                            std::optional<long double> sd = std::nullopt) {
+    ComponentEntry e;
+    e.metal = metal;
+    e.ligand = ligand;
+    e.logK = logK;
+    e.ionicStrength = 0.1L;
+    e.sd = sd;
+    e.source = "fixture";
+    return e;
+}
+
 // A fixture ligand "Bx" that holds the Ca of the solution (2 mM of it, 0.5 mM Ca, no EGTA),
 // so that free Ca is close to proportional to 1/K of CaBx; a metal "Sr" the solution does
 // not add. Numbers for the tests only, not measurements.
 ComponentCatalog Fixture(std::optional<long double> caSd) {
     ComponentCatalog c;
-    c.components = {{"Bx", ComponentKind::Ligand, -4, {}, "", "fixture", ""},
-                    {"Sr", ComponentKind::Metal, 2, {}, "", "fixture", ""}};
-    c.entries = {{"H", "Bx", 0, 6.36L, 0.1L, {}, {}, {}, "fixture", ""},
-                 {"Ca", "Bx", 0, 6.97L, 0.1L, {}, caSd, {}, "fixture", ""},
-                 {"Sr", "Bx", 0, 5.0L, 0.1L, {}, 0.2L, {}, "fixture", ""}};
+    c.components = {FixtureComponent("Bx", ComponentKind::Ligand, -4),
+                    FixtureComponent("Sr", ComponentKind::Metal, 2)};
+    c.entries = {FixtureEntry("H", "Bx", 6.36L), FixtureEntry("Ca", "Bx", 6.97L, caSd),
+                 FixtureEntry("Sr", "Bx", 5.0L, 0.2L)};
     return c;
 }
 
@@ -89,7 +110,7 @@ TEST(UncertaintyWithComponents, DrawsTheAddedSdAndCountsThoseWithout) {
 
 TEST(UncertaintyWithComponents, ConstantsInUseNeedAnAddedComponentOnOneSide) {
     ComponentCatalog c = Fixture(0.1L);
-    c.entries.push_back({"Ca", "EGTA", 0, 10.97L, 0.1L, {}, {}, {}, "fixture", ""});
+    c.entries.push_back(FixtureEntry("Ca", "EGTA", 10.97L));
     const std::vector<std::size_t> inUse = AddedEntriesInUse(c, {{"Bx", false, 1e-3L}});
     EXPECT_EQ(inUse, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(AddedEntriesInUse(c, {{"Bx", false, 1e-3L}, {"Sr", false, 1e-3L}}),

@@ -19,17 +19,37 @@
 namespace molvex {
 namespace {
 
+// A component and an entry of a fixture catalog, the fields the tests need.
+AddedComponent FixtureComponent(const std::string& name, ComponentKind kind, int charge) {
+    AddedComponent c;
+    c.name = name;
+    c.kind = kind;
+    c.charge = charge;
+    c.source = "fixture";
+    return c;
+}
+
+ComponentEntry FixtureEntry(const std::string& metal, const std::string& ligand, long double logK,
+                            std::optional<long double> sd = std::nullopt) {
+    ComponentEntry e;
+    e.metal = metal;
+    e.ligand = ligand;
+    e.logK = logK;
+    e.ionicStrength = 0.1L;
+    e.sd = sd;
+    e.source = "fixture";
+    return e;
+}
+
 // A fixture catalog: a ligand "BAPTA" of charge -4 and a metal "K" of charge +1 that bind
 // nothing, so that what they add to the ionic strength is a hand count, and a ligand "Bx"
 // that binds H and Ca. Its numbers are for the tests only, not measurements.
 ComponentCatalog Fixture() {
     ComponentCatalog c;
-    c.components = {{"BAPTA", ComponentKind::Ligand, -4, {}, "", "fixture", ""},
-                    {"K", ComponentKind::Metal, 1, {}, "", "fixture", ""},
-                    {"Bx", ComponentKind::Ligand, -4, {}, "", "fixture", ""}};
-    ComponentEntry h{"H", "Bx", 0, 6.36L, 0.1L, {}, {}, {}, "fixture", ""};
-    ComponentEntry ca{"Ca", "Bx", 0, 6.97L, 0.1L, {}, {}, {}, "fixture", ""};
-    c.entries = {h, ca};
+    c.components = {FixtureComponent("BAPTA", ComponentKind::Ligand, -4),
+                    FixtureComponent("K", ComponentKind::Metal, 1),
+                    FixtureComponent("Bx", ComponentKind::Ligand, -4)};
+    c.entries = {FixtureEntry("H", "Bx", 6.36L), FixtureEntry("Ca", "Bx", 6.97L)};
     return c;
 }
 
