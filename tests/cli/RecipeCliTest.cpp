@@ -346,3 +346,40 @@ TEST(UncertaintyCli, DrawsTheSdOfAnAddedConstant) {
 
 } // namespace
 } // namespace molvex
+
+namespace molvex {
+namespace {
+
+// Saved with an added ligand, A and B are mixed with it: each point holds it at the mixed
+// total, and it takes Ca, so B's share for a pCa is larger than without it.
+TEST(MixCli, SolutionsWithAnAddedLigandAreMixedWithIt) {
+    const std::vector<std::string> relaxing = {"IO=0.15", "PH=7",  "TM=5.5",
+                                               "TC=0",    "EG=10", "TT=5"};
+    std::vector<std::string> activating = relaxing;
+    activating[3] = "TC=10";
+    std::vector<std::string> files;
+    for (const bool withBapta : {true, false})
+        for (const std::vector<std::string>* texts :
+             std::vector<const std::vector<std::string>*>{&relaxing, &activating}) {
+            std::vector<std::string> args = *texts;
+            if (withBapta)
+                args.insert(args.end(), {"--components-file", BaptaCatalog(), "--add", "BAPTA=2"});
+            files.push_back(TempFile("mix-" + std::to_string(files.size()) + ".molvex", ""));
+            args.insert(args.end(), {"--save", files.back()});
+            ASSERT_EQ(RunIt(args).code, kExitOk);
+        }
+    auto mix = [&](const std::string& a, const std::string& b) {
+        const CliOutput run = RunIt({"--mix", a, b, "--target", "PC=7", "--volume", "1", "--json"});
+        EXPECT_EQ(run.code, kExitOk) << run.err;
+        return nlohmann::json::parse(run.out)["points"][0];
+    };
+    const auto with = mix(files[0], files[1]), without = mix(files[2], files[3]);
+    ASSERT_EQ(with["components"].size(), 1u);
+    EXPECT_EQ(with["components"][0]["name"], "BAPTA");
+    EXPECT_NEAR(with["components"][0]["total_M"].get<double>(), 0.002, 1e-15);
+    EXPECT_FALSE(without.contains("components"));
+    EXPECT_GT(with["fraction_b"].get<double>(), without["fraction_b"].get<double>() + 0.01);
+}
+
+} // namespace
+} // namespace molvex
