@@ -70,6 +70,7 @@ struct ComponentSpecies {
     std::string name;
     long double M = 0;
     std::string metal; // the metal it holds; empty for a protonated free ligand
+    int charge = 0;    // for the ionic strength and the charge balance of what holds it
 };
 struct ComponentResult {
     std::string name;

@@ -232,13 +232,13 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
             res.free = g.freeLigand[j];
             for (int p = 1; p <= kSteps; ++p)
                 if (l.proton[j][p - 1] != 0)
-                    res.species.push_back({ProtonPart(p) + c->name, hl[j][p], ""});
+                    res.species.push_back({ProtonPart(p) + c->name, hl[j][p], "", l.charge[j] + p});
             for (int i = 0; i < s.metals; ++i)
                 for (int p = 0; p < 3; ++p)
                     if (l.metal[i][j][p] != 0)
                         res.species.push_back({SpeciesName(l.metals[i], p, c->name),
                                                g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
-                                               l.metals[i]});
+                                               l.metals[i], l.metalCharge[i] + l.charge[j] + p});
         } else {
             const int i = IndexIn(l.metals, c->name);
             res.total = s.metalFree[i] ? g.totalMetal[i] : s.metalValue[i];
@@ -248,7 +248,7 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
                     if (l.metal[i][j][p] != 0)
                         res.species.push_back({SpeciesName(c->name, p, l.ligands[j]),
                                                g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
-                                               c->name});
+                                               c->name, l.metalCharge[i] + l.charge[j] + p});
         }
         out.push_back(std::move(res));
     }
