@@ -27,8 +27,8 @@ struct GeneralSystem {
 // Working room of a solve, kept with its solution so that a caller solving many systems
 // allocates it once.
 struct GeneralScratch {
-    std::vector<int> unknown;
-    std::vector<long double> lo, hi, denom, bound, a, g, u, cur, weight;
+    std::vector<int> unknown, moving, pivot;
+    std::vector<long double> reals;
 };
 
 struct GeneralSolution {
