@@ -109,7 +109,7 @@ void Move(Work& w, int r, long double from, long double t) {
     w.x[r] = v > w.lo[r] ? (v < w.hi[r] ? v : w.hi[r]) : w.lo[r];
 }
 
-// Factors the n x n matrix in place (partial pivoting); false if singular. One and two
+// Factors the n x n matrix in place (partial pivoting); false if singular. Up to three
 // unknowns keep the inverse itself, which costs a division where elimination costs more.
 template <int N> bool Factor(long double* __restrict a, int* __restrict pivot, int size) {
     if constexpr (N == 1) {
@@ -127,6 +127,31 @@ template <int N> bool Factor(long double* __restrict a, int* __restrict pivot, i
         a[1] = -a[1] * inverse;
         a[2] = -a[2] * inverse;
         a[3] = a0 * inverse;
+        return true;
+    } else if constexpr (N == 3) {
+        // The cofactors: the step needs no pivoting's accuracy, and one that the rounding
+        // spoils only shrinks the residual less, which the halving and the bisection mend.
+        const long double c00 = a[4] * a[8] - a[5] * a[7], c01 = a[5] * a[6] - a[3] * a[8],
+                          c02 = a[3] * a[7] - a[4] * a[6];
+        const long double det = a[0] * c00 + a[1] * c01 + a[2] * c02;
+        if (!(det != 0) || !std::isfinite(det))
+            return false;
+        const long double inverse = 1 / det;
+        const long double i01 = (a[2] * a[7] - a[1] * a[8]) * inverse,
+                          i02 = (a[1] * a[5] - a[2] * a[4]) * inverse,
+                          i11 = (a[0] * a[8] - a[2] * a[6]) * inverse,
+                          i12 = (a[2] * a[3] - a[0] * a[5]) * inverse,
+                          i21 = (a[1] * a[6] - a[0] * a[7]) * inverse,
+                          i22 = (a[0] * a[4] - a[1] * a[3]) * inverse;
+        a[0] = c00 * inverse;
+        a[1] = i01;
+        a[2] = i02;
+        a[3] = c01 * inverse;
+        a[4] = i11;
+        a[5] = i12;
+        a[6] = c02 * inverse;
+        a[7] = i21;
+        a[8] = i22;
         return true;
     }
     const int n = N > 0 ? N : size;
@@ -163,6 +188,12 @@ void SolveFactored(const long double* __restrict a, const int* __restrict pivot,
         const long double b0 = b[0], b1 = b[1];
         x[0] = a[0] * b0 + a[1] * b1;
         x[1] = a[2] * b0 + a[3] * b1;
+        return;
+    } else if constexpr (N == 3) {
+        const long double b0 = b[0], b1 = b[1], b2 = b[2];
+        x[0] = a[0] * b0 + a[1] * b1 + a[2] * b2;
+        x[1] = a[3] * b0 + a[4] * b1 + a[5] * b2;
+        x[2] = a[6] * b0 + a[7] * b1 + a[8] * b2;
         return;
     }
     const int n = N > 0 ? N : size;
@@ -284,7 +315,7 @@ void StartGuess(Work& w) {
             const long double bra = w.b[a * w.n + r];
             if (bra != 0) {
                 t += w.ligandTotal[a];
-                kt += bra / w.fixedPoly[a] * w.ligandTotal[a];
+                kt += bra * w.freeLigand[a]; // T / P, left by the set-up
             }
         }
         const long double m = w.total[r], c = w.fixedBound[r];
@@ -426,6 +457,8 @@ SolveResult SolveGeneral(const GeneralSystem& s, GeneralSolution& out) {
                 d += B(s, i, j) * s.metalValue[i];
         w.fixedPoly[a] = d;
         w.ligandTotal[a] = s.ligandValue[j];
+        w.freeLigand[a] = s.ligandValue[j] / d; // its most, with no unknown bound
+
         for (int r = 0; r < n; ++r)
             w.b[a * n + r] = B(s, k.unknown[r], j);
     }
@@ -444,7 +477,7 @@ SolveResult SolveGeneral(const GeneralSystem& s, GeneralSolution& out) {
         // every ligand at the ligand's whole total.
         long double most = fixed;
         for (int a = 0; a < q; ++a)
-            most += w.b[a * n + r] * (w.ligandTotal[a] / w.fixedPoly[a]);
+            most += w.b[a * n + r] * w.freeLigand[a];
         w.lo[r] = s.metalValue[i] / most;
         w.hi[r] = s.metalValue[i] / fixed;
     }
@@ -466,10 +499,19 @@ SolveResult SolveGeneral(const GeneralSystem& s, GeneralSolution& out) {
         iterations = Iterate<0>(w);
     }
     out.iterations = iterations;
-    // Every free and total from the free metals, the fixed ones included.
-    for (int r = 0; r < n; ++r)
+    // Every free and total: the moving ligands and the unknowns as the last Evaluate left
+    // them (at the free values found), the others from their fixed sums.
+    for (int r = 0; r < n; ++r) {
         out.freeMetal[k.unknown[r]] = w.x[r];
-    for (int j = 0; j < s.ligands; ++j) {
+        out.totalMetal[k.unknown[r]] = w.x[r] * w.bound[r];
+    }
+    for (int a = 0, j = 0; j < s.ligands; ++j) {
+        if (a < q && k.moving[a] == j) {
+            out.freeLigand[j] = w.freeLigand[a++];
+            out.totalLigand[j] = s.ligandValue[j];
+            continue;
+        }
+        // Held free (every metal binds it), or bound by no unknown.
         long double d = s.protonPoly[j];
         for (int i = 0; i < s.metals; ++i)
             d += B(s, i, j) * out.freeMetal[i];
@@ -477,12 +519,14 @@ SolveResult SolveGeneral(const GeneralSystem& s, GeneralSolution& out) {
         out.totalLigand[j] = s.ligandFree[j] ? s.ligandValue[j] * d : s.ligandValue[j];
     }
     for (int i = 0; i < s.metals; ++i) {
+        if (!s.metalFree[i])
+            continue;
         long double f = 1;
         for (int j = 0; j < s.ligands; ++j)
             f += B(s, i, j) * out.freeLigand[j];
         out.totalMetal[i] = out.freeMetal[i] * f;
     }
-    const long double worst = WorstMetalResidual(s, out);
+    const long double worst = n > 0 ? w.worst : 0;
     if (!(worst <= kResidualGoal * 10)) {
         result.fault = SolveFault::NoConvergence;
         result.message = "the general solver did not close the mass balances (worst relative "
