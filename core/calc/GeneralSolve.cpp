@@ -55,8 +55,38 @@ template <int N> void Evaluate(Work& w) {
     const int q = w.q;
     long double* __restrict freeLigand = w.freeLigand;
     long double* __restrict weight = w.weight;
-    const long double* __restrict x = w.x;
     const long double* __restrict b = w.b;
+    if constexpr (N > 0) {
+        // Few unknowns: their free values and bound factors stay in registers across the
+        // ligands, and nothing stored here is read back here.
+        long double x[N], bound[N];
+        for (int r = 0; r < N; ++r) {
+            x[r] = w.x[r];
+            bound[r] = w.fixedBound[r];
+        }
+        for (int a = 0; a < q; ++a) {
+            const long double* __restrict row = b + a * N;
+            long double d = w.fixedPoly[a];
+            for (int r = 0; r < N; ++r)
+                d += row[r] * x[r];
+            const long double inverse = 1 / d;
+            const long double l = w.ligandTotal[a] * inverse;
+            freeLigand[a] = l;
+            weight[a] = l * inverse;
+            for (int r = 0; r < N; ++r)
+                bound[r] += row[r] * l;
+        }
+        long double worst = 0;
+        for (int r = 0; r < N; ++r) {
+            w.bound[r] = bound[r];
+            const long double v = x[r] * bound[r] * w.inverseTotal[r];
+            w.y[r] = v;
+            worst = std::max(worst, std::fabs(v - 1));
+        }
+        w.worst = worst;
+        return;
+    }
+    const long double* __restrict x = w.x;
     for (int a = 0; a < q; ++a) {
         const long double* __restrict row = b + a * n;
         long double d = w.fixedPoly[a];

@@ -88,10 +88,8 @@ TEST(GeneralSolve, HardSystemsCloseEveryBalance) {
     };
     const Case cases[] = {
         {"equal amounts bound at 1e18", SystemOf({{false, 1e-3L}}, {{false, 1e-3L, 1}}, {1e18L})},
-        {"metal in a large excess",
-         SystemOf({{false, 1e-2L}}, {{false, 1e-6L, 1e3L}}, {1e8L})},
-        {"ligand in a large excess",
-         SystemOf({{false, 1e-9L}}, {{false, 1e-2L, 1}}, {1e3L})},
+        {"metal in a large excess", SystemOf({{false, 1e-2L}}, {{false, 1e-6L, 1e3L}}, {1e8L})},
+        {"ligand in a large excess", SystemOf({{false, 1e-9L}}, {{false, 1e-2L, 1}}, {1e3L})},
         {"four metals on two ligands",
          SystemOf({{false, 5e-3L}, {false, 1e-3L}, {false, 2e-3L}, {false, 1e-6L}},
                   {{false, 4e-3L, 1e3L}, {false, 2e-3L, 1e6L}},
@@ -103,8 +101,8 @@ TEST(GeneralSolve, HardSystemsCloseEveryBalance) {
          SystemOf({{true, 1e-7L}, {false, 1e-3L}, {false, 3e-3L}},
                   {{true, 1e-4L, 1}, {false, 2e-3L, 1e2L}, {false, 5e-3L, 1}},
                   {1e7L, 1e6L, 1e2L, 1e3L, 1e4L, 1e5L, 1e2L, 1e8L, 1e4L})},
-        {"a metal of total 0", SystemOf({{false, 0}, {false, 1e-3L}}, {{false, 2e-3L, 1}},
-                                        {1e6L, 1e6L})},
+        {"a metal of total 0",
+         SystemOf({{false, 0}, {false, 1e-3L}}, {{false, 2e-3L, 1}}, {1e6L, 1e6L})},
         {"constants of 1e30 and totals of 1e-15",
          SystemOf({{false, 1e-15L}, {false, 1e-1L}}, {{false, 1e-15L, 1}, {false, 1e-1L, 1e10L}},
                   {1e30L, 1e2L, 1e25L, 1e20L})},
@@ -116,7 +114,7 @@ TEST(GeneralSolve, HardSystemsCloseEveryBalance) {
                    {false, 2e-2L, 1},
                    {false, 5e-3L, 1e3L},
                    {false, 1e-3L, 1}},
-                  {1e4L, 1e1L, 1e9L,  1e2L,  1e6L, 1e3L, 1e3L, 1e7L, 1e2L, 1e1L,
+                  {1e4L, 1e1L, 1e9L,  1e2L,  1e6L, 1e3L, 1e3L, 1e7L, 1e2L,  1e1L,
                    1e5L, 1e8L, 1e8L,  1e3L,  1e4L, 1e2L, 1e9L, 1e4L, 1e12L, 1e5L,
                    1e7L, 1e6L, 1e11L, 1e10L, 1e1L, 1e2L, 1e3L, 1e1L, 1e2L,  1e4L})},
     };
@@ -161,7 +159,8 @@ TEST(GeneralSolve, DrawnSystemsCloseEveryBalance) {
         std::vector<Ligand> l;
         std::vector<long double> b;
         for (int i = 0; i < metals; ++i)
-            m.push_back({uniform() < 0.15L, uniform() < 0.1L ? 0 : std::pow(10.0L, -10 * uniform())});
+            m.push_back(
+                {uniform() < 0.15L, uniform() < 0.1L ? 0 : std::pow(10.0L, -10 * uniform())});
         for (int j = 0; j < ligands; ++j)
             l.push_back({uniform() < 0.1L, uniform() < 0.1L ? 0 : std::pow(10.0L, -10 * uniform()),
                          1 + std::pow(10.0L, 12 * uniform() - 4)});
