@@ -334,24 +334,31 @@ template <int N> void BisectionSweep(Work& w) {
     }
 }
 
-// The free value of each unknown alone with its ligands taken as one, of their summed
-// total and mean binding: (x + K x T / (1 + K x)) c = M with c the factor of the ligands
-// held free, a quadratic. Exact for one metal and one ligand; the ligand-excess guess
-// where the ligands are in excess, the metal-excess one where the metal is.
+// The free value of each unknown alone with its ligands taken as one: (x + K x T /
+// (1 + K x)) c = M with c the factor of the ligands held free, a quadratic. The one
+// ligand's K and T give the first two terms in x of the bound sum, sum K_a T_a x and
+// -sum K_a^2 T_a x^2, as the ligands give them (K_a = B / P_a, each ligand's
+// conditional constant): so a strong ligand counts with its own total and a weak one
+// hardly adds to it. Exact for one metal and one ligand; the ligand-excess guess where
+// the ligands are in excess, the metal-excess one where the metal is. (Taking the
+// metals in turn, each ligand holding the guesses before, saves a tenth of the steps
+// but costs more than it saves.)
 void StartGuess(Work& w) {
     for (int r = 0; r < w.n; ++r) {
-        long double t = 0, kt = 0;
+        long double kt = 0, kkt = 0;
         for (int a = 0; a < w.q; ++a) {
             const long double bra = w.b[a * w.n + r];
             if (bra != 0) {
-                t += w.ligandTotal[a];
-                kt += bra * w.freeLigand[a]; // T / P, left by the set-up
+                const long double term = bra * w.freeLigand[a]; // T / P, left by the set-up
+                kt += term;
+                kkt += term * (bra / w.fixedPoly[a]);
             }
         }
         const long double m = w.total[r], c = w.fixedBound[r];
         long double x = m / c;
         // Beyond 1e1000 the squares would leave the extended range: the brackets then.
-        const long double k = t > 0 ? kt / t : 0;
+        const long double k = kt > 0 ? kkt / kt : 0;
+        const long double t = k > 0 ? kt / k : 0;
         const long double half = (c + k * (t - m)) / 2;
         if (k > 0 && std::fabs(half) < 1e1000L && k < 1e1000L && m < 1e1000L) {
             // c K x^2 + (c + K (T - M)) x - M = 0, the root taken without cancellation.
