@@ -17,7 +17,7 @@ constexpr long double kLeftGoal = 1e-13L;
 // Once a step this small is taken, the next one is of its square: nothing is left to gain.
 constexpr long double kStepGoal = 1e-9L;
 // A residual this close to the rounding of the sums cannot be shrunk by further steps.
-constexpr long double kRoundingFloor = 1e-17L;
+constexpr long double kRoundingFloor = 1e-18L;
 constexpr int kNewtonSteps = 60;
 constexpr int kRounds = 200;
 

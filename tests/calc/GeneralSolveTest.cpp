@@ -127,8 +127,9 @@ TEST(GeneralSolve, HardSystemsCloseEveryBalance) {
     }
 }
 
-// One metal and one ligand in equal amounts: the balance moves by a part in K T of the free
-// metal's change, yet the free metal is still found to 1e-12 of the root solved by hand.
+// One metal and one ligand in equal amounts: the balance moves by 2 / sqrt(K T) of the
+// free metal's change, yet the free metal is found to 1e-12 of the root solved by hand, or
+// (at 1e18) to what the rounding of the sums, a few parts in 1e19, leaves of it.
 TEST(GeneralSolve, FindsTheFreeMetalWhereItsBalanceHardlyDependsOnIt) {
     for (long double logK : {9.0L, 12.0L, 15.0L, 18.0L}) {
         SCOPED_TRACE(static_cast<double>(logK));
@@ -138,7 +139,7 @@ TEST(GeneralSolve, FindsTheFreeMetalWhereItsBalanceHardlyDependsOnIt) {
         ASSERT_TRUE(SolveGeneral(s, g).succeeded());
         // Equal totals leave equal free values: x + K x^2 = T.
         const long double x = 2 * t / (1 + std::sqrt(1 + 4 * k * t));
-        EXPECT_LE(Relative(g.freeMetal[0], x), 1e-12L);
+        EXPECT_LE(Relative(g.freeMetal[0], x), 1e-12L + 1e-18L * std::sqrt(k * t));
     }
 }
 
