@@ -259,14 +259,55 @@ template <int N> bool Jacobian(Work& w) {
     const long double* __restrict weight = w.weight;
     for (int r = 0; r < n; ++r)
         w.inverseBound[r] = 1 / w.bound[r];
-    for (int r = 0; r < n; ++r)
-        for (int c = r; c < n; ++c) {
-            long double sum = 0;
-            for (int a = 0; a < w.q; ++a)
-                sum += b[a * n + r] * b[a * n + c] * weight[a];
-            jac[r * n + c] = (r == c ? 1 : 0) - sum * w.x[c] * w.inverseBound[r];
+    // The sums S_rc = sum_a B_ra B_ca L_a / P_a. Reading an extended real costs more than
+    // the arithmetic on it: for two and three unknowns each ligand's numbers are read once
+    // (twice for three) into sums held in registers.
+    long double sum[9];
+    if constexpr (N == 2) {
+        long double s00 = 0, s01 = 0, s11 = 0;
+        for (int a = 0; a < w.q; ++a) {
+            const long double b0 = b[a * 2], b1 = b[a * 2 + 1], t = weight[a] * b1;
+            s00 += weight[a] * b0 * b0;
+            s01 += t * b0;
+            s11 += t * b1;
+        }
+        sum[0] = s00;
+        sum[1] = s01;
+        sum[2] = s11;
+    } else if constexpr (N == 3) {
+        long double s00 = 0, s01 = 0, s02 = 0;
+        for (int a = 0; a < w.q; ++a) {
+            const long double t = weight[a] * b[a * 3];
+            s00 += t * b[a * 3];
+            s01 += t * b[a * 3 + 1];
+            s02 += t * b[a * 3 + 2];
+        }
+        long double s11 = 0, s12 = 0, s22 = 0;
+        for (int a = 0; a < w.q; ++a) {
+            const long double b2 = b[a * 3 + 2], t = weight[a] * b[a * 3 + 1];
+            s11 += t * b[a * 3 + 1];
+            s12 += t * b2;
+            s22 += weight[a] * b2 * b2;
+        }
+        sum[0] = s00;
+        sum[1] = s01;
+        sum[2] = s02;
+        sum[3] = s11;
+        sum[4] = s12;
+        sum[5] = s22;
+    }
+    for (int r = 0, k = 0; r < n; ++r)
+        for (int c = r; c < n; ++c, ++k) {
+            long double v = 0;
+            if constexpr (N == 2 || N == 3) {
+                v = sum[k];
+            } else {
+                for (int a = 0; a < w.q; ++a)
+                    v += b[a * n + r] * b[a * n + c] * weight[a];
+            }
+            jac[r * n + c] = (r == c ? 1 : 0) - v * w.x[c] * w.inverseBound[r];
             if (c != r)
-                jac[c * n + r] = -sum * w.x[r] * w.inverseBound[c];
+                jac[c * n + r] = -v * w.x[r] * w.inverseBound[c];
         }
     return Factor<N>(jac, w.pivot, n);
 }
