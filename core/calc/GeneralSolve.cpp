@@ -28,8 +28,8 @@ struct Work {
     int n = 0; // unknowns
     int q = 0; // ligands that move with them
     // Per unknown: total, its reciprocal, brackets of the free value, the free value, its
-    // bound factor 1 + sum B L, the part of it from ligands held free, and the free value
-    // before the step.
+    // bound factor 1 + sum B L and the reciprocal, the part of it from ligands held free,
+    // and the free value before the step.
     long double *total, *inverseTotal, *lo, *hi, *x, *bound, *inverseBound, *fixedBound, *before;
     // Per moving ligand: total, the fixed part of its binding polynomial, the free ligand
     // and free ligand / binding polynomial (how fast it falls as the metals rise).
@@ -37,7 +37,7 @@ struct Work {
     long double* b;    // [a * n + r]: the binding coefficient of unknown r with ligand a
     long double* y;    // per unknown: computed total / total
     long double* f;    // per unknown: -ln y, the right side of the Newton step
-    long double* jac;  // [r * n + c]: d ln y_r / d ln x_c, factored in place
+    long double* jac;  // [r * n + c]: d ln y_r / d ln x_c, factored in place (see Factor)
     long double* step; // the Newton step on ln x
     int* pivot;
     long double worst = 0; // the largest |y - 1| at the last Evaluate
@@ -476,15 +476,6 @@ Work Layout(GeneralScratch& k, int n, int q) {
 }
 
 } // namespace
-
-long double WorstMetalResidual(const GeneralSystem& s, const GeneralSolution& sol) {
-    long double worst = 0;
-    for (int i = 0; i < s.metals; ++i)
-        if (!s.metalFree[i] && s.metalValue[i] > 0)
-            worst =
-                std::max(worst, std::fabs(sol.totalMetal[i] - s.metalValue[i]) / s.metalValue[i]);
-    return worst;
-}
 
 SolveResult SolveGeneral(const GeneralSystem& s, GeneralSolution& out) {
     SolveResult result;

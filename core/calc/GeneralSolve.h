@@ -37,11 +37,10 @@ struct GeneralSolution {
     GeneralScratch scratch;
 };
 
-// The largest |computed total - total| / total over every metal with a total.
-long double WorstMetalResidual(const GeneralSystem& system, const GeneralSolution& solution);
-
-// Closes every metal balance to a relative residual of 1e-13 or less. A fault only for a
-// value that is negative or not finite, or (never seen) no convergence.
+// Closes every metal balance to a relative residual of 1e-13 or less, each free metal to
+// 1e-13 of itself where the rounding of the sums allows. A fault only for a value that is
+// negative or not finite, or (never seen) no convergence. Reusing `solution` for many
+// systems allocates nothing once its room has grown.
 SolveResult SolveGeneral(const GeneralSystem& system, GeneralSolution& solution);
 
 } // namespace molvex
