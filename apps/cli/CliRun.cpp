@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "cli/BatchCommand.h"
+#include "cli/CalibrateCommand.h"
 #include "cli/DocumentOption.h"
 #include "cli/RecipeCommand.h"
 #include "cli/RecordJson.h"
@@ -19,6 +20,7 @@
 #include "cli/OptionChecks.h"
 #include "cli/OutputCheck.h"
 #include "cli/SaveFailed.h"
+#include "constants/ConstantSetFile.h"
 #include "faces/FieldTexts.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
@@ -29,6 +31,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -112,8 +115,12 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["warnings"] = outcome.warnings;
         if (computed)
             doc["ionic_strength"] = ComputedIonicStrengthJson(computed->count, computed->titrant);
-        if (uncertainty)
-            AddUncertaintyJson(doc, constantsOptions, *uncertainty);
+        if (uncertainty) {
+            std::vector<std::string> names;
+            for (const ComponentAmount& a : session.added)
+                names.push_back(a.name);
+            AddUncertaintyJson(doc, constantsOptions, *uncertainty, names);
+        }
         doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(session)));
         if (!session.added.empty() || session.solver != SolverChoice::Specified)
             doc["components"] = ComponentsJson(session);
@@ -146,6 +153,7 @@ struct CliArguments {
     ConstantsCliOptions constantsOptions;
     ComponentsCliOptions components;
     IonicStrengthCliOptions ionicOptions;
+    CalibrateOptions calibrate;
 };
 
 void AddArguments(CLI::App& app, CliArguments& a) {
@@ -164,6 +172,7 @@ void AddArguments(CLI::App& app, CliArguments& a) {
     AddConstantsOptions(app, a.constantsOptions);
     AddComponentsOptions(app, a.components);
     AddIonicStrengthOptions(app, a.ionicOptions);
+    AddCalibrateOptions(app, a.calibrate);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 }
 
@@ -182,13 +191,19 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--constants, --batch and the solution options (--open, --save, "
                        "--vary) go one at a time"};
     if (WantsComputedIonicStrength(a.ionicOptions) &&
-        (a.constants || !a.batch.file.empty() || !a.series.vary.empty() || WantsRecipe(a.recipe) ||
-         WantsMix(a.recipe)))
-        throw BadInput{"--ionic-strength computed works on one calculation; --constants, "
-                       "--batch, --vary, --recipe and --mix do not take it yet"};
+        (a.constants || !a.batch.file.empty() || !a.series.vary.empty() || WantsMix(a.recipe)))
+        throw BadInput{"--ionic-strength computed works on one calculation or its --recipe; "
+                       "--constants, --batch, --vary and --mix do not take it yet"};
+    // A recipe's stocks name the titrant, the buffer and the counter-ions themselves.
+    if (WantsComputedIonicStrength(a.ionicOptions) && WantsRecipe(a.recipe) &&
+        !(a.ionicOptions.titrant.empty() && a.ionicOptions.buffer.empty() &&
+          a.ionicOptions.counterIons.empty()))
+        throw BadInput{"--ionic-strength computed with --recipe counts the ions of the stocks: "
+                       "give the titrant, the buffer and the counter-ions as stocks, not "
+                       "--titrant, --buffer or --counter-ions"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
     // The count of every ion knows the built-in species only.
-    if (WantsComputedIonicStrength(a.ionicOptions) &&
+    if (WantsComputedIonicStrength(a.ionicOptions) && !WantsRecipe(a.recipe) &&
         (!a.components.add.empty() || !a.components.addFree.empty()))
         throw BadInput{"--ionic-strength computed counts the built-in species only: give no "
                        "--add or --add-free with it"};
@@ -223,17 +238,45 @@ int PrintConstantsCommand(Session& session, const CliArguments& a, Mode chosen, 
     return kExitOk;
 }
 
+void JoinComponents(Session& session, const SolutionComponents& given) {
+    ComponentCatalog catalog = given.catalog;
+    MergeCatalog(catalog, session.catalog);
+    session.catalog = std::move(catalog);
+    for (const ComponentAmount& a : given.added) {
+        const auto same = std::find_if(session.added.begin(), session.added.end(),
+                                       [&](const ComponentAmount& b) { return b.name == a.name; });
+        if (same != session.added.end())
+            *same = a;
+        else
+            session.added.push_back(a);
+    }
+    if (given.solver != SolverChoice::Specified)
+        session.solver = given.solver;
+}
+
 // A solution typed or opened (its constants with it), then calculated once, as a series,
 // or as a recipe.
 int RunSolutionCommand(Session& session, CliArguments& a,
                        const std::optional<ConstantSet>& requested, Mode chosen, std::ostream& out,
                        std::ostream& err) {
+    // The command line's components join an opened file's: its amounts replace the file's of
+    // the same component, its catalog gives what the file's does not.
+    const SolutionComponents given{session.catalog, session.added, session.solver};
     StartDocument(a.documents, session, chosen);
     if (requested) // a solution file starts a session of its own
         UseConstantSet(session, *requested);
+    if (a.documents.opened && WantsComponents(a.components))
+        JoinComponents(session, given);
+    // The recipes of a series mix the stocks of the built-in components only: they would
+    // leave the added out.
+    if (WantsRecipe(a.recipe) && !a.series.vary.empty() && !session.added.empty())
+        throw BadInput{
+            "--recipe with --vary does not take added components yet: " + a.documents.open +
+            " adds " + session.added.front().name + "; open a solution without them"};
     TypeAssignments(session, a.assignments);
     if (WantsRecipe(a.recipe))
-        return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err)
+        return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err,
+                                                 WantsComputedIonicStrength(a.ionicOptions))
                                      : RunRecipeSeries(a.recipe, a.series.vary, SolutionOf(session),
                                                        a.json, out, err);
     // What is printed waits for --save: a file that cannot be written leaves only its
@@ -269,35 +312,61 @@ int RunSolutionCommand(Session& session, CliArguments& a,
     return code;
 }
 
+// Free Ca from a measurement of an indicator: no solve, the solution's IO and PH only.
+int RunCalibrateCommand(const CLI::App& app, const CliArguments& a, std::ostream& out,
+                        std::ostream& err) {
+    CheckCalibrateOptions(app, a.calibrate, a.assignments);
+    const std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
+    Session session;
+    StartSession(session);
+    if (requested)
+        UseConstantSet(session, *requested);
+    TypeAssignments(session, a.assignments);
+    return RunCalibrate(a.calibrate, session, ReadCatalog(a.components, requested), a.json, out,
+                        err);
+}
+
 int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::string>& args,
               std::ostream& out, std::ostream& err) {
+    if (WantsCalibration(a.calibrate))
+        return RunCalibrateCommand(app, a, out, err);
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
     if (WantsComponents(a.components) &&
-        (!a.batch.file.empty() || !a.series.vary.empty() || WantsRecipe(a.recipe) ||
-         WantsMix(a.recipe) || a.constants))
-        throw BadInput{
-            "--add, --add-free, --components-file and --solver go with one solution, not "
-            "with --batch, --vary, --recipe, --mix or --constants"};
-    // A solution file does not hold added components yet: saving would lose them.
-    if (WantsComponents(a.components) && !a.documents.save.empty())
-        throw BadInput{"--save does not keep added components yet (--add, --add-free, "
-                       "--components-file, --solver): save the solution without them"};
-    if (!a.batch.file.empty())
-        return RunBatchCommand(a.batch, chosen, a.series.columns, a.json, out, err,
-                               requested ? *requested : BuiltInConstantSet());
+        (WantsMix(a.recipe) || a.constants || (WantsRecipe(a.recipe) && !a.series.vary.empty())))
+        throw BadInput{"--add, --add-free, --components-file and --solver go with one solution, "
+                       "its --recipe, a series or a batch, not with --mix, --constants or the "
+                       "recipes of a series"};
     if (WantsMix(a.recipe))
         return RunMix(a.recipe, a.json, out, err);
+    // Whether the constants are the command line's own or only the carrier of the
+    // components in use (for --export-constants): only its own replace an opened file's.
+    const bool ownConstants = requested.has_value();
     Session session;
     StartSession(session);
     if (const auto code = ApplyComponentsOptions(a.components, requested, session, out))
         return *code;
+    // A batch's columns ADD:NAME may add components no --add names: with --temperature the
+    // whole catalog is moved, as a single calculation's is.
+    if (!a.batch.file.empty() && !a.constantsOptions.temperature.empty() &&
+        session.catalog.components.empty()) {
+        const ConstantSetOrError bundled = ReadBundledCatalog();
+        if (!bundled.ok())
+            throw BadInput{bundled.error->Describe()};
+        session.catalog = bundled.set.catalog;
+    }
+    MoveAddedComponents(a.constantsOptions, session, requested, err);
+    if (!a.batch.file.empty())
+        return RunBatchCommand(a.batch, chosen, a.series.columns, a.json, out, err,
+                               ownConstants ? *requested : BuiltInConstantSet(),
+                               {session.catalog, session.added, session.solver});
     if (const auto code =
             RunConstantsOptions(a.constantsOptions, requested, session, args, a.json, out, err))
         return *code;
     if (a.constants)
         return PrintConstantsCommand(session, a, chosen, out);
-    return RunSolutionCommand(session, a, requested, chosen, out, err);
+    return RunSolutionCommand(session, a, ownConstants ? requested : std::nullopt, chosen, out,
+                              err);
 }
 
 int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -329,6 +398,9 @@ int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::o
         WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const ComponentsCliError& e) {
+        WriteErrorLine(err, e.message);
+        return kExitBadInput;
+    } catch (const CalibrateError& e) {
         WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const IonicStrengthOptionError& e) {

@@ -1,55 +1,19 @@
 #include "cli/ComponentsCli.h"
 
-#include "constants/ConstantSetFile.h"
-#include "format/Format.h"
-#include "panel/NumberText.h"
+#include "panel/AddedComponents.h"
+
+#include <variant>
 
 namespace molvex {
 
 namespace {
 
-bool InUse(const Session& s, const std::string& name) {
-    if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
-        return true;
-    for (const ComponentAmount& a : s.added)
-        if (a.name == name)
-            return true;
-    return false;
-}
-
 ComponentAmount AmountOf(const std::string& assignment, bool freeGiven,
                          const ComponentCatalog& catalog) {
-    const char* option = freeGiven ? "--add-free" : "--add";
-    const std::size_t eq = assignment.find('=');
-    if (eq == std::string::npos)
-        throw ComponentsCliError{std::string(option) + " expects NAME=TEXT, got \"" + assignment +
-                                 "\""};
-    ComponentAmount a;
-    a.name = assignment.substr(0, eq);
-    a.freeGiven = freeGiven;
-    const AddedComponent* c = FindComponent(catalog, a.name);
-    if (!c)
-        throw ComponentsCliError{std::string(option) + ": \"" + a.name +
-                                 "\" is no component of the catalog (--list-components lists "
-                                 "them)"};
-    if (freeGiven && c->kind != ComponentKind::Metal)
-        throw ComponentsCliError{"--add-free " + a.name +
-                                 ": a free concentration is given for a metal only; give a "
-                                 "ligand's total with --add"};
-    const std::string text = assignment.substr(eq + 1);
-    const ParsedConcentration parsed = ParseConcentration(text);
-    if (!parsed.number.ok() || !(parsed.molar() >= 0))
-        throw ComponentsCliError{std::string(option) + " " + a.name + "=\"" + text +
-                                 "\" is not a concentration (a number in mM, 0 or more, or p "
-                                 "and an exponent: p6 is 1 uM)"};
-    a.value = parsed.molar();
-    return a;
-}
-
-std::string Padded(std::string s, std::size_t width) {
-    if (s.size() < width)
-        s.resize(width, ' ');
-    return s;
+    auto read = ReadComponentAmount(assignment, freeGiven, catalog);
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentAmount>(read);
 }
 
 } // namespace
@@ -81,6 +45,15 @@ bool WantsComponents(const ComponentsCliOptions& o) {
            !o.catalog.empty();
 }
 
+ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
+                             const std::optional<ConstantSet>& requested) {
+    const bool own = requested && !requested->catalog.components.empty();
+    auto read = ReadCatalog(o.catalog, own ? requested->catalog : ComponentCatalog{});
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentCatalog>(std::move(read));
+}
+
 std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
                                           std::optional<ConstantSet>& requested, Session& s,
                                           std::ostream& out) {
@@ -89,25 +62,12 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     const bool ownComponents = requested && !requested->catalog.components.empty();
     if (!WantsComponents(o) && !ownComponents)
         return std::nullopt;
-    ConstantSetOrError bundled = ReadBundledCatalog();
-    if (!bundled.ok())
-        throw ComponentsCliError{bundled.error->Describe()};
-    ComponentCatalog catalog = bundled.set.catalog;
-    if (!o.catalog.empty()) {
-        ConstantSetOrError more = ReadConstantSetFile(o.catalog);
-        if (!more.ok())
-            throw ComponentsCliError{more.error->Describe()};
-        for (AddedComponent& c : more.set.catalog.components)
-            c.file = o.catalog;
-        MergeCatalog(catalog, more.set.catalog);
-    }
-    if (ownComponents)
-        MergeCatalog(catalog, requested->catalog);
+    const ComponentCatalog catalog = ReadCatalog(o, requested);
     if (o.list) {
         for (const AddedComponent& c : catalog.components) {
             out << c.name << " (" << (c.kind == ComponentKind::Metal ? "metal" : "ligand")
-                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge << ") from " << c.file
-                << '\n';
+                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge
+                << (c.indicator ? ", indicator" : "") << ") from " << c.file << '\n';
             if (!c.source.empty())
                 out << "  " << c.source << '\n';
         }
@@ -129,46 +89,75 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     if (!s.added.empty()) {
         if (!requested)
             requested = s.constants;
-        ComponentCatalog inUse;
-        for (const ComponentAmount& a : s.added)
-            inUse.components.push_back(*FindComponent(catalog, a.name));
-        for (const ComponentEntry& e : catalog.entries)
-            if (InUse(s, e.metal) && InUse(s, e.ligand))
-                inUse.entries.push_back(e);
-        requested->catalog = inUse;
+        requested->catalog = CatalogInUse(catalog, s.added);
     }
     return std::nullopt;
 }
 
 void PrintComponentBlocks(std::ostream& out, const Session& s) {
-    for (const ComponentResult& c : s.componentResults) {
-        out << c.name << (c.kind == ComponentKind::Metal ? " (added metal)" : " (added ligand)")
-            << '\n';
-        out << "  " << Padded("total", 12) << FormatConcentration(c.total) << '\n';
-        out << "  " << Padded("free", 12) << FormatConcentration(c.free) << '\n';
-        for (const ComponentSpecies& sp : c.species) {
-            std::string name = sp.name.size() > 40 ? sp.name.substr(0, 40) : sp.name;
-            out << "  " << Padded(name, 12) << (name.size() >= 12 ? " " : "")
-                << FormatConcentration(sp.M) << '\n';
-        }
-    }
-    if (s.generalSolverUsed)
-        out << "Solver: general (Newton on the logarithms of the free metals)\n";
+    for (const std::string& line : ComponentBlockLines(s))
+        out << line << '\n';
 }
+
+nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c) {
+    nlohmann::ordered_json out;
+    out["bound"] = nlohmann::ordered_json::array();
+    for (const BoundShare& b : BoundShares(c))
+        out["bound"].push_back({{"metal", b.metal},
+                                {"M", static_cast<double>(b.held)},
+                                {"fraction", static_cast<double>(b.fraction)}});
+    const std::optional<IndicatorKd> kd = CaKdOf(s, c);
+    if (!kd) {
+        out["kd_Ca"] = nullptr;
+        return out;
+    }
+    auto optional = [](std::optional<long double> x) {
+        return x ? nlohmann::ordered_json(static_cast<double>(*x)) : nlohmann::ordered_json();
+    };
+    out["kd_Ca"] = {{"M", static_cast<double>(kd->kd)},
+                    {"ionic_strength_M", static_cast<double>(kd->ionicStrength)},
+                    {"pH", static_cast<double>(kd->pH)},
+                    {"follows_pH", kd->protonSteps},
+                    {"measured",
+                     {{"M", static_cast<double>(kd->measuredKd)},
+                      {"ionic_strength_M", static_cast<double>(kd->measuredIonicStrength)},
+                      {"pH", optional(kd->measuredPH)},
+                      {"temperature_C", optional(kd->measuredTemperatureC)}}},
+                    {"caveats", IndicatorKdCaveats(*kd, s.constants.referenceTemperatureC)}};
+    return out;
+}
+
+namespace {
+
+nlohmann::ordered_json ComponentJson(const ComponentResult& c) {
+    nlohmann::ordered_json one;
+    one["name"] = c.name;
+    one["kind"] = c.kind == ComponentKind::Metal ? "metal" : "ligand";
+    one["total_M"] = static_cast<double>(c.total);
+    one["free_M"] = static_cast<double>(c.free);
+    one["species"] = nlohmann::ordered_json::array();
+    for (const ComponentSpecies& sp : c.species)
+        one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
+    return one;
+}
+
+} // namespace
 
 nlohmann::ordered_json ComponentsJson(const Session& s) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ComponentResult& c : s.componentResults) {
-        nlohmann::ordered_json one;
-        one["name"] = c.name;
-        one["kind"] = c.kind == ComponentKind::Metal ? "metal" : "ligand";
-        one["total_M"] = static_cast<double>(c.total);
-        one["free_M"] = static_cast<double>(c.free);
-        one["species"] = nlohmann::ordered_json::array();
-        for (const ComponentSpecies& sp : c.species)
-            one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
+        nlohmann::ordered_json one = ComponentJson(c);
+        if (IndicatorOf(s, c))
+            one["indicator"] = IndicatorJson(s, c);
         list.push_back(one);
     }
+    return list;
+}
+
+nlohmann::ordered_json ComponentsJson(const std::vector<ComponentResult>& results) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ComponentResult& c : results)
+        list.push_back(ComponentJson(c));
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/ConstantsCli.h"
+
 #include "cli/ErrorLine.h"
 
 #include "cli/OptionChecks.h"
@@ -7,6 +8,8 @@
 #include "cli/CliRun.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
+#include "format/Format.h"
+#include "panel/AddedComponents.h"
 #include "panel/ConstantsText.h"
 #include "panel/NumberText.h"
 #include "panel/ReadInputs.h"
@@ -45,6 +48,18 @@ ConstantSet LoadSet(const std::string& argument) {
     return read.set;
 }
 
+void WarnNotMoved(const std::string& temperature, const std::vector<std::string>& notMoved,
+                  std::ostream& err) {
+    if (notMoved.empty())
+        return;
+    err << kProgram << ": warning: at " << TerminalSafe(temperature)
+        << " C these constants keep their values at the set's reference temperature, "
+           "having no enthalpy:";
+    for (std::size_t n = 0; n < notMoved.size(); ++n)
+        err << (n ? ", " : " ") << TerminalSafe(notMoved[n]);
+    err << '\n';
+}
+
 // The set at the temperature asked for, with a warning for each constant it cannot move.
 ConstantSet AtTemperature(const ConstantSet& set, const std::string& temperature,
                           std::ostream& err) {
@@ -55,14 +70,7 @@ ConstantSet AtTemperature(const ConstantSet& set, const std::string& temperature
     TemperatureMove move = MoveToTemperature(set, celsius);
     if (move.error)
         throw ConstantsCliError{"--temperature " + temperature + ": " + *move.error};
-    if (!move.notMoved.empty()) {
-        err << kProgram << ": warning: at " << TerminalSafe(temperature)
-            << " C these constants keep their values at the set's reference temperature, "
-               "having no enthalpy:";
-        for (std::size_t n = 0; n < move.notMoved.size(); ++n)
-            err << (n ? ", " : " ") << TerminalSafe(move.notMoved[n]);
-        err << '\n';
-    }
+    WarnNotMoved(temperature, move.notMoved, err);
     return move.set;
 }
 
@@ -229,6 +237,22 @@ std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& optio
     return AtTemperature(base, options.temperature, err);
 }
 
+void MoveAddedComponents(const ConstantsCliOptions& options, Session& session,
+                         std::optional<ConstantSet>& requested, std::ostream& err) {
+    // Without an --add the catalog still moves: a batch's columns ADD:NAME add from it.
+    if (options.temperature.empty() || session.catalog.entries.empty())
+        return;
+    const long double celsius =
+        NumberOption("--temperature", options.temperature, "degrees Celsius from 0 to 60");
+    // The whole catalog moves, so that every entry the solve may read is at the solution's
+    // temperature; only those joining the solution's components are worth a warning.
+    ComponentCatalog used = CatalogInUse(session.catalog, session.added);
+    WarnNotMoved(options.temperature, MoveCatalogToTemperature(used, celsius, std::nullopt), err);
+    MoveCatalogToTemperature(session.catalog, celsius, std::nullopt);
+    if (requested)
+        MoveCatalogToTemperature(requested->catalog, celsius, std::nullopt);
+}
+
 std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options,
                                        const std::optional<ConstantSet>& requested,
                                        Session& session, const std::vector<std::string>& args,
@@ -260,18 +284,23 @@ std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options
                                               const Session& session,
                                               const SolutionRecord& inputs) {
     const ConstantSds sds = SdsOf(session.constants, FallbackSd(options));
+    // The draws compute what the report computed: with the added components and the solver.
+    std::optional<AddedComponentsDraw> added;
+    if (!session.added.empty() || session.solver != SolverChoice::Specified)
+        added = AddedComponentsDraw{session.catalog, session.added, session.solver};
+    const AddedComponentsDraw* withAdded = added ? &*added : nullptr;
     if (Linear(options))
         return LinearUncertainty(inputs, session.table, sds, session.panel.mode,
-                                 session.convergence);
+                                 session.convergence, withAdded);
     UncertaintyOptions drawing;
     drawing.draws = options.draws;
     drawing.seed = options.seed;
     return MonteCarloUncertainty(inputs, session.table, sds, session.panel.mode,
-                                 session.convergence, drawing);
+                                 session.convergence, drawing, withAdded);
 }
 
 void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& options,
-                        const Uncertainty& u) {
+                        const Uncertainty& u, const std::vector<std::string>& names) {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
         const Band& b = u.bands[f];
@@ -281,6 +310,21 @@ void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& 
                                                       {"p97_5", static_cast<double>(b.p97_5)}};
     }
     doc["uncertainty"] = fields;
+    if (!u.addedFree.empty() || u.addedWithSd + u.addedWithoutSd > 0) {
+        nlohmann::ordered_json added = nlohmann::ordered_json::array();
+        for (std::size_t a = 0; a < u.addedFree.size() && a < names.size(); ++a) {
+            const Band& b = u.addedFree[a];
+            added.push_back({{"name", names[a]},
+                             {"free_M",
+                              {{"mean", static_cast<double>(b.mean)},
+                               {"sd", static_cast<double>(b.sd)},
+                               {"p2_5", static_cast<double>(b.p2_5)},
+                               {"p97_5", static_cast<double>(b.p97_5)}}}});
+        }
+        doc["uncertainty_components"] = {{"constants_with_sd", u.addedWithSd},
+                                         {"constants_without_sd", u.addedWithoutSd},
+                                         {"free", added}};
+    }
     if (u.method == UncertaintyMethod::Linear) {
         doc["uncertainty_method"] = {{"method", "linear"},
                                      {"constants", u.draws},
@@ -300,6 +344,19 @@ void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, con
          UncertaintyLines(u, session.record, session.panel.mode, session.constants,
                           FallbackSd(options), options.seed, "give --logk-sd S"))
         out << line << '\n';
+    if (u.addedWithSd + u.addedWithoutSd == 0 && u.addedFree.empty())
+        return;
+    out << "Added components: " << u.addedWithSd << " of their " << u.addedWithSd + u.addedWithoutSd
+        << " constants drawn with their sd, " << u.addedWithoutSd << " without an sd held fixed\n";
+    for (std::size_t a = 0; a < u.addedFree.size() && a < session.added.size(); ++a) {
+        const Band& b = u.addedFree[a];
+        std::string label = "free " + session.added[a].name;
+        if (label.size() < 16)
+            label.resize(16, ' ');
+        out << label << " = " << FormatConcentrationUnpadded(b.mean) << ", 95 % between "
+            << FormatConcentrationUnpadded(b.p2_5) << " and "
+            << FormatConcentrationUnpadded(b.p97_5) << '\n';
+    }
 }
 
 } // namespace molvex

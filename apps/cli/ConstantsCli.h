@@ -47,6 +47,12 @@ void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatc
 std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& options,
                                                 std::ostream& err);
 
+// With --temperature, moves the entries of the added components (the session's catalog and
+// the requested set's) to it by van 't Hoff, with a warning on err naming each entry of the
+// solution's components that has no enthalpy and keeps its value.
+void MoveAddedComponents(const ConstantsCliOptions& options, Session& session,
+                         std::optional<ConstantSet>& requested, std::ostream& err);
+
 // Puts the requested set into the session; then runs --export-constants or --compare when
 // given and returns the exit code, or nullopt when the command goes on. `args` are the
 // arguments as given, for the two runs of a comparison.
@@ -64,9 +70,11 @@ std::optional<SolutionRecord> UncertaintyInputs(const ConstantsCliOptions& optio
 std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options,
                                               const Session& session, const SolutionRecord& inputs);
 
-// "uncertainty": for each record field {mean, sd, p2_5, p97_5}; and how it was drawn.
+// "uncertainty": for each record field {mean, sd, p2_5, p97_5}; and how it was drawn. With
+// added components (`names`, in the order of their amounts), "uncertainty_components": the
+// band of each one's free concentration and how many of their constants had an sd.
 void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& options,
-                        const Uncertainty& uncertainty);
+                        const Uncertainty& uncertainty, const std::vector<std::string>& names = {});
 
 // The section after the report: every value the mode finds, with its 95 % band.
 void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, const Session& session,

@@ -37,8 +37,7 @@ std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& op
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& choice);
 IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& options);
 
-// The report's line and the JSON member of a computed ionic strength.
-std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant);
+// The JSON member of a computed ionic strength (its report line: ComputedIonicStrengthLine).
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant);
 
 } // namespace molvex

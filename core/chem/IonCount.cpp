@@ -51,7 +51,8 @@ IonCount CountIons(const SolutionRecord& r, const IonCountInputs& in, long doubl
     // Every species of the one table: free metals, each ligand form, each complex.
     for (const SpeciesInfo& species : kSpecies)
         s.Add(SpeciesMolar(r, species), species.charge);
-    s.Add(2 * (r.TotalMg + r.TotalCa), -1); // the chlorides of Mg and Ca
+    if (in.metalsAsChlorides)
+        s.Add(2 * (r.TotalMg + r.TotalCa), -1); // the chlorides of Mg and Ca
     s.Add(in.potassium, 1);
     s.Add(in.sodium, 1);
     s.Add(in.chloride, -1);

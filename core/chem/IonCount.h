@@ -24,6 +24,9 @@ struct IonCountInputs {
     std::optional<PhBuffer> buffer;
     long double bufferTotal = 0;
     Titrant titrant = Titrant::KOH;
+    // Mg and Ca enter as chlorides; false where their counter-ions are counted among the
+    // others (a recipe's stocks name theirs).
+    bool metalsAsChlorides = true;
 };
 
 struct IonCount {

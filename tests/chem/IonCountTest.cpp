@@ -128,7 +128,7 @@ TEST(PhBuffers, CarryTheSourcedValuesOnly) {
     };
     const long double none = std::nanl("");
     for (const Row& row : {Row{"HEPES", 7.565L}, Row{"TES", 7.550L}, Row{"BES", 7.187L},
-                           Row{"MOPS", none}, Row{"PIPES", none}, Row{"Tris", none}}) {
+                           Row{"MOPS", 7.18L}, Row{"PIPES", none}, Row{"Tris", 8.07L}}) {
         const auto b = FindPhBuffer(row.name);
         ASSERT_TRUE(b) << row.name;
         EXPECT_EQ(HasPKa(*b), !std::isnan(row.pKa)) << row.name;
