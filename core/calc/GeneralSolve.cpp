@@ -111,8 +111,7 @@ template <int N> void Evaluate(Work& w) {
 }
 
 // -ln y: near 1 from the series of atanh, which needs one division and is exact to the
-// extended precision there; farther off the step is only a direction, so a double
-// logarithm (of y kept where a double holds it) is as good.
+// extended precision there; farther off, the logarithm of y kept where it raises no fault.
 long double MinusLog(long double y) {
     const long double u = y - 1;
     if (std::fabs(u) < 1e-3L) {
@@ -120,16 +119,16 @@ long double MinusLog(long double y) {
         const long double s2 = s * s;
         return -2 * s * (1 + s2 * (1.0L / 3 + s2 * (1.0L / 5)));
     }
-    return -std::log(static_cast<double>(std::clamp(y, 1e-300L, 1e300L)));
+    return -std::log(std::clamp(y, 1e-300L, 1e300L));
 }
 
 // exp(t): for the small steps that end a solve the series, exact to the extended
-// precision; for the larger ones, which only lead there, a double exponential of t kept
-// where it neither overflows nor raises a fault.
+// precision; for the larger ones, which only lead there, the exponential of t kept where
+// it neither overflows nor raises a fault.
 long double ExpOf(long double t) {
     if (std::fabs(t) < 1e-4L)
         return 1 + t * (1 + t * (0.5L + t * (1.0L / 6 + t * (1.0L / 24))));
-    return std::exp(static_cast<double>(std::clamp(t, -700.0L, 700.0L)));
+    return std::exp(std::clamp(t, -700.0L, 700.0L));
 }
 
 // The free value of unknown r moved by exp(t), kept within its brackets (a value that is
