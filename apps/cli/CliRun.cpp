@@ -187,11 +187,6 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--ionic-strength computed works on one calculation; --constants, "
                        "--batch, --vary, --recipe and --mix do not take it yet"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
-    // The count of every ion knows the built-in species only.
-    if (WantsComputedIonicStrength(a.ionicOptions) &&
-        (!a.components.add.empty() || !a.components.addFree.empty()))
-        throw BadInput{"--ionic-strength computed counts the built-in species only: give no "
-                       "--add or --add-free with it"};
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
     if (!a.documents.open.empty() && app.count("--mode") > 0)
@@ -255,6 +250,8 @@ int RunSolutionCommand(Session& session, CliArguments& a,
     const std::optional<IonCountInputs> ions = IonCountInputsOf(a.ionicOptions);
     a.documents.ionicStrength = IonicStrengthChoiceOf(a.ionicOptions);
     if (ions) {
+        if (auto twice = CounterIonGivenTwice(session.added, *ions))
+            throw BadInput{"--add and --counter-ions: " + *twice};
         auto found = FindComputedIonicStrength(session, *ions);
         if (const std::string* message = std::get_if<std::string>(&found)) {
             WriteErrorLine(err, *message);

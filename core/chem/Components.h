@@ -63,10 +63,14 @@ struct ComponentAmount {
 struct ComponentSpecies {
     std::string name;
     long double M = 0;
+    int charge = 0; // metal + protons + ligand: MHpL carries zM + p + zL
+    // A complex of an added metal with an added ligand: the ligand's block lists it too.
+    bool alsoInLigandBlock = false;
 };
 struct ComponentResult {
     std::string name;
     ComponentKind kind = ComponentKind::Ligand;
+    int charge = 0; // of the free form
     long double total = 0;
     long double free = 0;
     std::vector<ComponentSpecies> species;

@@ -238,18 +238,20 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
         ComponentResult res;
         res.name = c->name;
         res.kind = c->kind;
+        res.charge = c->charge;
         if (c->kind == ComponentKind::Ligand) {
             const int j = IndexIn(l.ligands, c->name);
             res.total = g.totalLigand[j];
             res.free = g.freeLigand[j];
             for (int p = 1; p <= kSteps; ++p)
                 if (l.proton[j][p - 1] != 0)
-                    res.species.push_back({ProtonPart(p) + c->name, hl[j][p]});
+                    res.species.push_back({ProtonPart(p) + c->name, hl[j][p], l.charge[j] + p});
             for (int i = 0; i < s.metals; ++i)
                 for (int p = 0; p < 3; ++p)
                     if (l.metal[i][j][p] != 0)
                         res.species.push_back({SpeciesName(l.metals[i], p, c->name),
-                                               g.freeMetal[i] * l.metal[i][j][p] * hl[j][p]});
+                                               g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
+                                               l.metalCharge[i] + p + l.charge[j]});
         } else {
             const int i = IndexIn(l.metals, c->name);
             res.total = s.metalFree[i] ? g.totalMetal[i] : s.metalValue[i];
@@ -258,7 +260,8 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
                 for (int p = 0; p < 3; ++p)
                     if (l.metal[i][j][p] != 0)
                         res.species.push_back({SpeciesName(c->name, p, l.ligands[j]),
-                                               g.freeMetal[i] * l.metal[i][j][p] * hl[j][p]});
+                                               g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
+                                               l.metalCharge[i] + p + l.charge[j], j >= kLigands});
         }
         out.push_back(std::move(res));
     }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace molvex {
 
@@ -23,6 +24,23 @@ std::string Millimolar(long double m) {
 
 } // namespace
 
+std::optional<std::string> CounterIonGivenTwice(const std::vector<ComponentAmount>& added,
+                                                const IonCountInputs& inputs) {
+    for (const ComponentAmount& a : added) {
+        const bool k = a.name == "K";
+        if (!k && a.name != "Na")
+            continue;
+        const long double counter = k ? inputs.potassium : inputs.sodium;
+        if (counter == 0 || (!a.freeGiven && a.value == counter))
+            continue;
+        return a.name + " is both an added component (" +
+               (a.freeGiven ? "free " + Millimolar(a.value) : Millimolar(a.value)) +
+               ") and a counter-ion (" + Millimolar(counter) +
+               "): give it once, or the same total in both";
+    }
+    return std::nullopt;
+}
+
 std::variant<ComputedIonicStrength, std::string>
 FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
     const DisplayText display = session.display;
@@ -32,6 +50,8 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
         SetFieldText(session.panel, Field::IO, typed);
         return message;
     };
+    if (auto twice = CounterIonGivenTwice(session.added, inputs))
+        return *twice;
     ComputedIonicStrength found;
     for (found.iterations = 1; found.iterations <= 200; ++found.iterations) {
         const CalculationOutcome outcome = Calculate(session);
@@ -40,7 +60,8 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
         if (outcome.status == OutcomeStatus::Faulted)
             return fail("the calculation failed: " + outcome.message);
         const long double used = session.record.IonicStrength;
-        found.count = CountIons(session.record, inputs, used);
+        found.count = CountIons(session.record, session.componentResults, inputs, used,
+                                DaviesTemperatureC(session.constants));
         if (found.count.titrant < 0) {
             const bool acid = inputs.titrant != Titrant::HCl;
             return fail("the solution needs " + Millimolar(-found.count.titrant) + " of " +

@@ -5,8 +5,10 @@
 #include "chem/IonCount.h"
 #include "panel/Session.h"
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace molvex {
 
@@ -18,8 +20,15 @@ struct ComputedIonicStrength {
     int iterations = 0;
 };
 
-// Calculates, counts the ions, types the count into IO, and again, until it moves I by at
-// most kIonicStrengthTolerance (at most 200 rounds). On success the IO field holds the
+// An added K or Na is the counter-ion of its name: the counter-ions may give it too only with
+// the same total, so that it counts once. The message when they give another amount (or an
+// added free concentration) instead, nullopt when nothing is given twice.
+std::optional<std::string> CounterIonGivenTwice(const std::vector<ComponentAmount>& added,
+                                                const IonCountInputs& inputs);
+
+// Calculates, counts the ions (the added components' species among them), types the count
+// into IO, and again, until it moves I by at most kIonicStrengthTolerance (at most 200
+// rounds). On success the IO field holds the
 // value the last solve used and the display is as it was before the first round, so that
 // the next Calculate gives the one report of the solution. A failed calculation, a
 // titrant of the wrong sign or no convergence is the message; the IO text is then put back.
