@@ -92,6 +92,45 @@ TEST(ComputedIonicStrength, RefusesWhatItCannotCount) {
     }
 }
 
+// The computed line of a run, or its error line.
+std::string ComputedLine(const std::vector<std::string>& args) {
+    const CliRun run = RunIt(args);
+    const std::size_t at = run.out.find("Ionic strength computed from every ion");
+    return at == std::string::npos ? run.err : run.out.substr(at, run.out.find('\n', at) - at);
+}
+
+// Added components count with their species. K added is the counter-ion K+ itself (it binds
+// nothing in this solution): the same count with its total repeated in --counter-ions or
+// given there not at all, and refused with another total.
+TEST(ComputedIonicStrength, CountsAddedComponentsAndAnAddedKOnce) {
+    const std::string plain = ComputedLine(kRelaxing);
+    ASSERT_EQ(plain.rfind("Ionic strength computed", 0), 0u) << plain;
+    std::vector<std::string> onlyChloride = kRelaxing;
+    onlyChloride.back() = "Cl=100";
+    struct Row {
+        std::vector<std::string> args;
+        std::string line; // the computed line, or part of the error
+    };
+    auto with = [](std::vector<std::string> args, std::vector<std::string> more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Row rows[] = {
+        {with(kRelaxing, {"--add", "K=100"}), plain},
+        {with(onlyChloride, {"--add", "K=100"}), plain},
+        {with(kRelaxing, {"--add", "K=90"}),
+         "K is both an added component (90.000 mM) and a counter-ion (100.000 mM)"},
+    };
+    for (const Row& row : rows)
+        EXPECT_NE(ComputedLine(row.args).find(row.line), std::string::npos)
+            << ComputedLine(row.args);
+    EXPECT_EQ(RunIt(with(kRelaxing, {"--add", "K=90"})).code, kExitBadInput);
+    // 5 mM citrate, taken as its free acid, takes more KOH and raises I.
+    const std::string citrate = ComputedLine(with(kRelaxing, {"--add", "Citrate=5"}));
+    ASSERT_EQ(citrate.rfind("Ionic strength computed", 0), 0u) << citrate;
+    EXPECT_NE(citrate, plain);
+}
+
 // Saved with the solution: --open computes it again; --ionic-strength typed overrides the file;
 // a file of a typed ionic strength holds no such member.
 TEST(ComputedIonicStrength, IsSavedWithTheSolution) {
