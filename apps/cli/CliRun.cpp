@@ -244,8 +244,9 @@ int RunSolutionCommand(Session& session, CliArguments& a,
         return code;
     }
     // A saved solution's choice holds unless the command line makes one.
-    if (a.ionicOptions.ionicStrength.empty() && a.documents.opened)
-        a.ionicOptions = IonicStrengthOptionsOf(a.documents.opened->solution.ionicStrength);
+    if (a.documents.opened)
+        a.ionicOptions =
+            WithSavedChoice(a.ionicOptions, a.documents.opened->solution.ionicStrength);
     std::optional<ComputedLine> computed;
     const std::optional<IonCountInputs> ions = IonCountInputsOf(a.ionicOptions);
     a.documents.ionicStrength = IonicStrengthChoiceOf(a.ionicOptions);

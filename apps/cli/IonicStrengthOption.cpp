@@ -109,6 +109,18 @@ IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& c) {
     return o;
 }
 
+IonicStrengthCliOptions WithSavedChoice(const IonicStrengthCliOptions& given,
+                                        const IonicStrengthChoice& saved) {
+    if (!given.ionicStrength.empty())
+        return given;
+    IonicStrengthCliOptions o = IonicStrengthOptionsOf(saved);
+    for (auto member : {&IonicStrengthCliOptions::titrant, &IonicStrengthCliOptions::buffer,
+                        &IonicStrengthCliOptions::counterIons})
+        if (!(given.*member).empty())
+            o.*member = given.*member;
+    return o;
+}
+
 IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& o) {
     IonicStrengthChoice c;
     c.computed = WantsComputedIonicStrength(o);

@@ -35,6 +35,12 @@ std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& op
 
 // The options a saved solution's choice gives, and the choice the options make.
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& choice);
+
+// The options of a run that opened a solution saved with `saved`: without --ionic-strength the
+// file's choice holds, and a companion option given (--titrant, --buffer, --counter-ions)
+// replaces the file's value of that one.
+IonicStrengthCliOptions WithSavedChoice(const IonicStrengthCliOptions& given,
+                                        const IonicStrengthChoice& saved);
 IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& options);
 
 // The report's line and the JSON member of a computed ionic strength.

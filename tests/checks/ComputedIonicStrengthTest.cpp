@@ -2,8 +2,8 @@
 // the titrant closes a charge balance recounted by hand from their species, and the count and
 // the precipitation warnings take water's A at the constants' temperature.
 
-#include "checks/CalculateWithWarnings.h"
 #include "checks/ComputedIonicStrength.h"
+#include "checks/CalculateWithWarnings.h"
 #include "checks/PrecipitationWarnings.h"
 #include "chem/SpeciesTable.h"
 
@@ -45,15 +45,18 @@ ComponentCatalog Fixture() {
 
 // The charge of every species the blocks list, by hand: zM + p + zL.
 const std::map<std::string, int> kCharges = {
-    {"HBap", -3}, {"H2Bap", -2}, {"MgBap", -2}, {"CaBap", -2}, {"SrBap", -2},
-    {"SrEGTA", -2}, {"SrATP", -2},
+    {"HBap", -3},  {"H2Bap", -2},  {"MgBap", -2}, {"CaBap", -2},
+    {"SrBap", -2}, {"SrEGTA", -2}, {"SrATP", -2},
 };
 
 Session Solution(const std::vector<ComponentAmount>& added) {
     Session s;
     StartSession(s);
-    for (auto [field, text] : {std::pair{Field::TM, "3"}, {Field::TC, "1"}, {Field::TT, "5"},
-                               {Field::EG, "4"}, {Field::PH, "7.2"}})
+    for (auto [field, text] : {std::pair{Field::TM, "3"},
+                               {Field::TC, "1"},
+                               {Field::TT, "5"},
+                               {Field::EG, "4"},
+                               {Field::PH, "7.2"}})
         SetFieldText(s.panel, field, text);
     s.catalog = Fixture();
     s.added = added;
@@ -165,8 +168,7 @@ TEST(ComputedIonicStrength, AnAddedCounterIonIsGivenOnce) {
         const auto message = CounterIonGivenTwice({row.added}, in);
         EXPECT_EQ(message.has_value(), row.refused) << row.added.name << row.added.value;
         if (message) {
-            EXPECT_NE(message->find("K is both an added component"), std::string::npos)
-                << *message;
+            EXPECT_NE(message->find("K is both an added component"), std::string::npos) << *message;
         }
     }
 }

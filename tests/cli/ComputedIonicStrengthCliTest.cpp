@@ -131,8 +131,9 @@ TEST(ComputedIonicStrength, CountsAddedComponentsAndAnAddedKOnce) {
     EXPECT_NE(citrate, plain);
 }
 
-// Saved with the solution: --open computes it again; --ionic-strength typed overrides the file;
-// a file of a typed ionic strength holds no such member.
+// Saved with the solution: --open computes it again, a companion option given beside it
+// replacing the file's; --ionic-strength typed overrides the file; a file of a typed ionic
+// strength holds no such member.
 TEST(ComputedIonicStrength, IsSavedWithTheSolution) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "molvex-cli-computed-ionic-strength";
@@ -145,6 +146,12 @@ TEST(ComputedIonicStrength, IsSavedWithTheSolution) {
     const CliRun saved = RunIt(save);
     ASSERT_EQ(saved.code, kExitOk) << saved.err;
     EXPECT_EQ(RunIt({"--open", computed}).out, saved.out);
+    // A companion option replaces the file's value of that one and keeps the others.
+    std::vector<std::string> moreSalt = kRelaxing;
+    moreSalt.back() = "K=150,Cl=150";
+    EXPECT_EQ(ComputedLine({"--open", computed, "--counter-ions", "K=150,Cl=150"}),
+              ComputedLine(moreSalt));
+    EXPECT_NE(ComputedLine(moreSalt), ComputedLine(kRelaxing));
     EXPECT_EQ(RunIt({"--open", computed, "--ionic-strength", "typed"})
                   .out.find("Ionic strength computed"),
               std::string::npos);
