@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "cli/BatchCommand.h"
+#include "cli/CalibrateCommand.h"
 #include "cli/DocumentOption.h"
 #include "cli/RecipeCommand.h"
 #include "cli/RecordJson.h"
@@ -78,6 +79,7 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
 struct ComputedLine {
     IonCount count;
     Titrant titrant = Titrant::KOH;
+    std::vector<std::string> warnings;
 };
 
 int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err,
@@ -94,6 +96,9 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         return kExitFault;
     }
     const std::vector<std::string> lines = DisplayLines(session.display);
+    std::vector<std::string> warnings = outcome.warnings;
+    if (computed)
+        warnings.insert(warnings.end(), computed->warnings.begin(), computed->warnings.end());
     std::optional<Uncertainty> uncertainty;
     if (drawInputs && !(uncertainty = ComputeUncertainty(constantsOptions, session, *drawInputs))) {
         err << kProgram << ": the uncertainty failed: every draw of the constants faulted\n";
@@ -109,7 +114,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["record"] = RecordJson(session.record);
         doc["passes"] = outcome.passes;
         doc["report"] = lines;
-        doc["warnings"] = outcome.warnings;
+        doc["warnings"] = warnings;
         if (computed)
             doc["ionic_strength"] = ComputedIonicStrengthJson(computed->count, computed->titrant);
         if (uncertainty)
@@ -129,7 +134,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         if (uncertainty)
             PrintUncertainty(out, constantsOptions, session, *uncertainty);
     }
-    PrintWarnings(err, outcome.warnings);
+    PrintWarnings(err, warnings);
     return kExitOk;
 }
 
@@ -146,6 +151,7 @@ struct CliArguments {
     ConstantsCliOptions constantsOptions;
     ComponentsCliOptions components;
     IonicStrengthCliOptions ionicOptions;
+    CalibrateOptions calibrate;
 };
 
 void AddArguments(CLI::App& app, CliArguments& a) {
@@ -164,6 +170,7 @@ void AddArguments(CLI::App& app, CliArguments& a) {
     AddConstantsOptions(app, a.constantsOptions);
     AddComponentsOptions(app, a.components);
     AddIonicStrengthOptions(app, a.ionicOptions);
+    AddCalibrateOptions(app, a.calibrate);
     app.set_version_flag("--version", std::string(kProgram) + " " + kVersion);
 }
 
@@ -251,14 +258,15 @@ int RunSolutionCommand(Session& session, CliArguments& a,
     const std::optional<IonCountInputs> ions = IonCountInputsOf(a.ionicOptions);
     a.documents.ionicStrength = IonicStrengthChoiceOf(a.ionicOptions);
     if (ions) {
-        if (auto twice = CounterIonGivenTwice(session.added, *ions))
-            throw BadInput{"--add and --counter-ions: " + *twice};
+        if (auto twice = GivenTwice(session.added, *ions))
+            throw BadInput{"--add with --counter-ions or --buffer: " + *twice};
         auto found = FindComputedIonicStrength(session, *ions);
         if (const std::string* message = std::get_if<std::string>(&found)) {
             WriteErrorLine(err, *message);
             return kExitFault;
         }
-        computed = ComputedLine{std::get<ComputedIonicStrength>(found).count, ions->titrant};
+        const ComputedIonicStrength& result = std::get<ComputedIonicStrength>(found);
+        computed = ComputedLine{result.count, ions->titrant, result.warnings};
     }
     const int code = RunCalculation(session, a.json, printed, err, a.constantsOptions, computed);
     if (code == kExitOk)
@@ -267,8 +275,24 @@ int RunSolutionCommand(Session& session, CliArguments& a,
     return code;
 }
 
+// Free Ca from a measurement of an indicator: no solve, the solution's IO and PH only.
+int RunCalibrateCommand(const CLI::App& app, const CliArguments& a, std::ostream& out,
+                        std::ostream& err) {
+    CheckCalibrateOptions(app, a.calibrate, a.assignments);
+    const std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
+    Session session;
+    StartSession(session);
+    if (requested)
+        UseConstantSet(session, *requested);
+    TypeAssignments(session, a.assignments);
+    return RunCalibrate(a.calibrate, session, ReadCatalog(a.components, requested), a.json, out,
+                        err);
+}
+
 int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::string>& args,
               std::ostream& out, std::ostream& err) {
+    if (WantsCalibration(a.calibrate))
+        return RunCalibrateCommand(app, a, out, err);
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
     if (WantsComponents(a.components) &&
@@ -290,6 +314,7 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
     StartSession(session);
     if (const auto code = ApplyComponentsOptions(a.components, requested, session, out))
         return *code;
+    MoveAddedComponents(a.constantsOptions, session, requested, err);
     if (const auto code =
             RunConstantsOptions(a.constantsOptions, requested, session, args, a.json, out, err))
         return *code;
@@ -327,6 +352,9 @@ int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::o
         WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const ComponentsCliError& e) {
+        WriteErrorLine(err, e.message);
+        return kExitBadInput;
+    } catch (const CalibrateError& e) {
         WriteErrorLine(err, e.message);
         return kExitBadInput;
     } catch (const IonicStrengthOptionError& e) {

@@ -3,6 +3,7 @@
 #include "constants/ConstantSetFile.h"
 #include "format/Format.h"
 #include "panel/NumberText.h"
+#include "solution/Indicator.h"
 
 namespace molvex {
 
@@ -52,6 +53,42 @@ std::string Padded(std::string s, std::size_t width) {
     return s;
 }
 
+const AddedComponent* IndicatorOf(const Session& s, const ComponentResult& c) {
+    const AddedComponent* found = FindComponent(s.catalog, c.name);
+    return found && found->indicator ? found : nullptr;
+}
+
+std::optional<IndicatorKd> CaKdOf(const Session& s, const ComponentResult& c) {
+    return IndicatorKdIn(s.table, s.catalog, c.name, "Ca", s.record.IonicStrength, s.record.PH);
+}
+
+std::string KdConditions(long double ionicStrength, std::optional<long double> pH,
+                         std::optional<long double> celsius) {
+    std::string out = " at I = " + FormatRealUnpadded(ionicStrength, 10, 3) + " M";
+    if (pH)
+        out += ", pH " + FormatRealUnpadded(*pH, 10, 2);
+    if (celsius)
+        out += ", " + FormatRealUnpadded(*celsius, 10, 1) + " C";
+    return out;
+}
+
+// An indicator's lines after its species: what each metal holds of it, and its Ca Kd in
+// the solution beside the one its source measured.
+void PrintIndicatorLines(std::ostream& out, const Session& s, const ComponentResult& c) {
+    for (const BoundShare& b : BoundShares(c)) {
+        std::string label = b.metal.substr(0, 5) + "-bound";
+        out << "  " << Padded(label, 12) << FormatConcentration(b.held) << " ("
+            << FormatRealUnpadded(100 * b.fraction, 10, 3) << " % of the total)\n";
+    }
+    if (const std::optional<IndicatorKd> kd = CaKdOf(s, c)) {
+        out << "  " << Padded("Kd Ca", 12) << FormatConcentration(kd->kd)
+            << KdConditions(kd->ionicStrength, kd->pH, std::nullopt) << '\n';
+        out << "  " << Padded("measured", 12) << FormatConcentration(kd->measuredKd)
+            << KdConditions(kd->measuredIonicStrength, kd->measuredPH, kd->measuredTemperatureC)
+            << (kd->measuredPH ? " (an apparent Kd)" : "") << '\n';
+    }
+}
+
 } // namespace
 
 void AddComponentsOptions(CLI::App& app, ComponentsCliOptions& o) {
@@ -81,14 +118,8 @@ bool WantsComponents(const ComponentsCliOptions& o) {
            !o.catalog.empty();
 }
 
-std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
-                                          std::optional<ConstantSet>& requested, Session& s,
-                                          std::ostream& out) {
-    if (o.solver != "bracketing" && o.solver != "newton")
-        throw ComponentsCliError{"--solver is \"" + o.solver + "\"; give bracketing or newton"};
-    const bool ownComponents = requested && !requested->catalog.components.empty();
-    if (!WantsComponents(o) && !ownComponents)
-        return std::nullopt;
+ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
+                             const std::optional<ConstantSet>& requested) {
     ConstantSetOrError bundled = ReadBundledCatalog();
     if (!bundled.ok())
         throw ComponentsCliError{bundled.error->Describe()};
@@ -101,13 +132,25 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
             c.file = o.catalog;
         MergeCatalog(catalog, more.set.catalog);
     }
-    if (ownComponents)
+    if (requested && !requested->catalog.components.empty())
         MergeCatalog(catalog, requested->catalog);
+    return catalog;
+}
+
+std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
+                                          std::optional<ConstantSet>& requested, Session& s,
+                                          std::ostream& out) {
+    if (o.solver != "bracketing" && o.solver != "newton")
+        throw ComponentsCliError{"--solver is \"" + o.solver + "\"; give bracketing or newton"};
+    const bool ownComponents = requested && !requested->catalog.components.empty();
+    if (!WantsComponents(o) && !ownComponents)
+        return std::nullopt;
+    const ComponentCatalog catalog = ReadCatalog(o, requested);
     if (o.list) {
         for (const AddedComponent& c : catalog.components) {
             out << c.name << " (" << (c.kind == ComponentKind::Metal ? "metal" : "ligand")
-                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge << ") from " << c.file
-                << '\n';
+                << ", charge " << (c.charge > 0 ? "+" : "") << c.charge
+                << (c.indicator ? ", indicator" : "") << ") from " << c.file << '\n';
             if (!c.source.empty())
                 out << "  " << c.source << '\n';
         }
@@ -142,7 +185,10 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
 
 void PrintComponentBlocks(std::ostream& out, const Session& s) {
     for (const ComponentResult& c : s.componentResults) {
-        out << c.name << (c.kind == ComponentKind::Metal ? " (added metal)" : " (added ligand)")
+        out << c.name
+            << (c.kind == ComponentKind::Metal ? " (added metal)"
+                : IndicatorOf(s, c)            ? " (added ligand, indicator)"
+                                               : " (added ligand)")
             << '\n';
         out << "  " << Padded("total", 12) << FormatConcentration(c.total) << '\n';
         out << "  " << Padded("free", 12) << FormatConcentration(c.free) << '\n';
@@ -151,9 +197,39 @@ void PrintComponentBlocks(std::ostream& out, const Session& s) {
             out << "  " << Padded(name, 12) << (name.size() >= 12 ? " " : "")
                 << FormatConcentration(sp.M) << '\n';
         }
+        if (IndicatorOf(s, c))
+            PrintIndicatorLines(out, s, c);
     }
     if (s.generalSolverUsed)
         out << "Solver: general (Newton on the logarithms of the free metals)\n";
+}
+
+nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c) {
+    nlohmann::ordered_json out;
+    out["bound"] = nlohmann::ordered_json::array();
+    for (const BoundShare& b : BoundShares(c))
+        out["bound"].push_back({{"metal", b.metal},
+                                {"M", static_cast<double>(b.held)},
+                                {"fraction", static_cast<double>(b.fraction)}});
+    const std::optional<IndicatorKd> kd = CaKdOf(s, c);
+    if (!kd) {
+        out["kd_Ca"] = nullptr;
+        return out;
+    }
+    auto optional = [](std::optional<long double> x) {
+        return x ? nlohmann::ordered_json(static_cast<double>(*x)) : nlohmann::ordered_json();
+    };
+    out["kd_Ca"] = {{"M", static_cast<double>(kd->kd)},
+                    {"ionic_strength_M", static_cast<double>(kd->ionicStrength)},
+                    {"pH", static_cast<double>(kd->pH)},
+                    {"follows_pH", kd->protonSteps},
+                    {"measured",
+                     {{"M", static_cast<double>(kd->measuredKd)},
+                      {"ionic_strength_M", static_cast<double>(kd->measuredIonicStrength)},
+                      {"pH", optional(kd->measuredPH)},
+                      {"temperature_C", optional(kd->measuredTemperatureC)}}},
+                    {"caveats", IndicatorKdCaveats(*kd, s.constants.referenceTemperatureC)}};
+    return out;
 }
 
 nlohmann::ordered_json ComponentsJson(const Session& s) {
@@ -167,6 +243,8 @@ nlohmann::ordered_json ComponentsJson(const Session& s) {
         one["species"] = nlohmann::ordered_json::array();
         for (const ComponentSpecies& sp : c.species)
             one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
+        if (IndicatorOf(s, c))
+            one["indicator"] = IndicatorJson(s, c);
         list.push_back(one);
     }
     return list;

@@ -30,6 +30,11 @@ void AddComponentsOptions(CLI::App& app, ComponentsCliOptions& options);
 
 bool WantsComponents(const ComponentsCliOptions& options);
 
+// The bundled catalog files, then --components-file and the constants file's own components,
+// merged in that order.
+ComponentCatalog ReadCatalog(const ComponentsCliOptions& options,
+                             const std::optional<ConstantSet>& requested);
+
 // Reads the catalog (the bundled files, then --components-file and the constants file's own
 // components), prints it for --list-components (returning the exit code), and puts the
 // amounts and the solver into the session. `requested` gains the components in use so
@@ -42,5 +47,7 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& options,
 // the specified one.
 void PrintComponentBlocks(std::ostream& out, const Session& session);
 nlohmann::ordered_json ComponentsJson(const Session& session);
+// An indicator's "indicator" member: what each metal holds of it and its Ca Kd.
+nlohmann::ordered_json IndicatorJson(const Session& session, const ComponentResult& indicator);
 
 } // namespace molvex

@@ -46,6 +46,18 @@ ConstantSet LoadSet(const std::string& argument) {
     return read.set;
 }
 
+void WarnNotMoved(const std::string& temperature, const std::vector<std::string>& notMoved,
+                  std::ostream& err) {
+    if (notMoved.empty())
+        return;
+    err << kProgram << ": warning: at " << TerminalSafe(temperature)
+        << " C these constants keep their values at the set's reference temperature, "
+           "having no enthalpy:";
+    for (std::size_t n = 0; n < notMoved.size(); ++n)
+        err << (n ? ", " : " ") << TerminalSafe(notMoved[n]);
+    err << '\n';
+}
+
 // The set at the temperature asked for, with a warning for each constant it cannot move.
 ConstantSet AtTemperature(const ConstantSet& set, const std::string& temperature,
                           std::ostream& err) {
@@ -56,14 +68,7 @@ ConstantSet AtTemperature(const ConstantSet& set, const std::string& temperature
     TemperatureMove move = MoveToTemperature(set, celsius);
     if (move.error)
         throw ConstantsCliError{"--temperature " + temperature + ": " + *move.error};
-    if (!move.notMoved.empty()) {
-        err << kProgram << ": warning: at " << TerminalSafe(temperature)
-            << " C these constants keep their values at the set's reference temperature, "
-               "having no enthalpy:";
-        for (std::size_t n = 0; n < move.notMoved.size(); ++n)
-            err << (n ? ", " : " ") << TerminalSafe(move.notMoved[n]);
-        err << '\n';
-    }
+    WarnNotMoved(temperature, move.notMoved, err);
     return move.set;
 }
 
@@ -252,6 +257,32 @@ std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& optio
                                                              : options.constantsFile);
     base.activityModel = davies ? ActivityModel::Davies : ActivityModel::Piecewise;
     return AtTemperature(base, options.temperature, err);
+}
+
+void MoveAddedComponents(const ConstantsCliOptions& options, Session& session,
+                         std::optional<ConstantSet>& requested, std::ostream& err) {
+    if (options.temperature.empty() || session.added.empty())
+        return;
+    const long double celsius =
+        NumberOption("--temperature", options.temperature, "degrees Celsius from 0 to 60");
+    // The whole catalog moves, so that every entry the solve may read is at the solution's
+    // temperature; only those joining the solution's components are worth a warning.
+    const auto inUse = [&](const std::string& name) {
+        if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
+            return true;
+        for (const ComponentAmount& a : session.added)
+            if (a.name == name)
+                return true;
+        return false;
+    };
+    ComponentCatalog used;
+    for (ComponentEntry& e : session.catalog.entries)
+        if (inUse(e.metal) && inUse(e.ligand))
+            used.entries.push_back(e);
+    WarnNotMoved(options.temperature, MoveCatalogToTemperature(used, celsius, std::nullopt), err);
+    MoveCatalogToTemperature(session.catalog, celsius, std::nullopt);
+    if (requested)
+        MoveCatalogToTemperature(requested->catalog, celsius, std::nullopt);
 }
 
 std::optional<int> RunConstantsOptions(const ConstantsCliOptions& options,

@@ -47,6 +47,12 @@ void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatc
 std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& options,
                                                 std::ostream& err);
 
+// With --temperature, moves the entries of the added components (the session's catalog and
+// the requested set's) to it by van 't Hoff, with a warning on err naming each entry of the
+// solution's components that has no enthalpy and keeps its value.
+void MoveAddedComponents(const ConstantsCliOptions& options, Session& session,
+                         std::optional<ConstantSet>& requested, std::ostream& err);
+
 // Puts the requested set into the session; then runs --export-constants or --compare when
 // given and returns the exit code, or nullopt when the command goes on. `args` are the
 // arguments as given, for the two runs of a comparison.

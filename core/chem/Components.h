@@ -19,6 +19,9 @@ struct AddedComponent {
     std::string molarMassSource;
     std::string source;
     std::string file; // the file it was read from, for --list-components
+    // A fluorescent indicator: its blocks show the fraction bound and the metal it holds, and
+    // --calibrate turns a measurement of it into free Ca.
+    bool indicator = false;
     bool operator==(const AddedComponent&) const = default;
 };
 
@@ -34,6 +37,9 @@ struct ComponentEntry {
     std::optional<long double> deltaH; // kJ/mol
     std::string source;
     std::string conversion;
+    // The pH an apparent (conditional) constant was measured at, which holds the proton
+    // competition its source folded into it; nullopt for a true stepwise constant.
+    std::optional<long double> pH;
     bool operator==(const ComponentEntry&) const = default;
 };
 
@@ -63,7 +69,8 @@ struct ComponentAmount {
 struct ComponentSpecies {
     std::string name;
     long double M = 0;
-    int charge = 0; // metal + protons + ligand: MHpL carries zM + p + zL
+    std::string metal; // the metal it holds; empty for a protonated free ligand
+    int charge = 0;    // metal + protons + ligand: MHpL carries zM + p + zL
     // A complex of an added metal with an added ligand: the ligand's block lists it too.
     bool alsoInLigandBlock = false;
 };

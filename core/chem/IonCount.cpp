@@ -80,9 +80,11 @@ IonCount CountIons(const SolutionRecord& r, std::span<const ComponentResult> add
         const int za = in.buffer->acidCharge;
         const int zb = za - 1;
         // log([base]/[acid]) = pH - pKa + D (zb^2 - za^2), pH read as -log a(H+).
+        const BufferPKa pKa = PKaAt(*in.buffer, celsius);
+        count.bufferPKa = pKa.pKa;
+        count.bufferPKaMoved = pKa.moved;
         const long double logRatio =
-            r.PH - in.buffer->pKa25 +
-            DaviesTerm(ionicStrength, DebyeHuckelA(celsius)) * (zb * zb - za * za);
+            r.PH - pKa.pKa + DaviesTerm(ionicStrength, DebyeHuckelA(celsius)) * (zb * zb - za * za);
         count.bufferProtonated = 1 / (1 + std::pow(10.0L, logRatio));
         s.Add(in.bufferTotal * count.bufferProtonated, za);
         s.Add(in.bufferTotal * (1 - count.bufferProtonated), zb);

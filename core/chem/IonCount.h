@@ -35,6 +35,10 @@ struct IonCount {
     long double ionicStrength = 0;
     // Protonated fraction of the buffer at the record's pH and ionic strength.
     long double bufferProtonated = 0;
+    // The buffer's pKa at zero ionic strength and the temperature of the count (PKaAt), and
+    // whether a source moved it there from 25 C.
+    long double bufferPKa = 0;
+    bool bufferPKaMoved = true;
 };
 
 // Every species of the species table counts, and every species of the added components'
@@ -46,7 +50,7 @@ struct IonCount {
 // binding: its species stand for the counter-ion of its name (the inputs' potassium or
 // sodium is then not counted again), and its anion is the inputs' chloride. The buffer's pKa is
 // moved to the ionic strength with Davies' equation, A that of water at `celsius` (DebyeHuckelA),
-// the pKa itself the one at 25 C. Meaningful only after the solve.
+// the pKa itself the one at `celsius` (PKaAt). Meaningful only after the solve.
 IonCount CountIons(const SolutionRecord& record, std::span<const ComponentResult> added,
                    const IonCountInputs& inputs, long double ionicStrength, long double celsius);
 

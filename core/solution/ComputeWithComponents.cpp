@@ -1,5 +1,7 @@
 #include "solution/ComputeWithComponents.h"
 
+#include "solution/AddedConstants.h"
+
 #include "calc/FloatingPointFaults.h"
 #include "calc/GeneralSolve.h"
 #include "chem/ActivityTerm.h"
@@ -36,19 +38,6 @@ int IndexIn(const std::vector<std::string>& names, const std::string& name) {
     return -1;
 }
 
-// The ionic-strength correction of the built-in constants, with the charges of the
-// components: log K moves by (sum of the squared charges of the reactants less that of
-// the product) x the change of the activity term, which is 2 q (z - p) for a metal of
-// charge q joining H(p)L of charge -(z - p). A reactant without charge is not moved.
-long double AtIonicStrength(const ConstantTable& t, const ComponentEntry& e, int q, int z,
-                            long double ionicStrength) {
-    const int m = z - e.protons;
-    if (m < 1)
-        return e.logK;
-    const long double diff = ActivityTermOf(t, ionicStrength) - ActivityTermOf(t, e.ionicStrength);
-    return e.logK - 2 * q * m * diff;
-}
-
 Layout LayoutOf(const ConstantTable& t, const SolutionRecord& r, const ComponentCatalog& catalog,
                 const std::vector<ComponentAmount>& amounts) {
     Layout l;
@@ -83,14 +72,13 @@ Layout LayoutOf(const ConstantTable& t, const SolutionRecord& r, const Component
             continue;
         const int z = -l.charge[j];
         if (e.metal == "H") {
-            l.proton[j][e.protons] = Pow10(AtIonicStrength(t, e, 1, z, r.IonicStrength) - r.PH);
+            l.proton[j][e.protons] = Pow10(AddedLogKAt(t, e, 1, z, r.IonicStrength) - r.PH);
             continue;
         }
         const int i = IndexIn(l.metals, e.metal);
         if (i < 0 || (i < 2 && j < kLigands))
             continue;
-        l.metal[i][j][e.protons] =
-            Pow10(AtIonicStrength(t, e, l.metalCharge[i], z, r.IonicStrength));
+        l.metal[i][j][e.protons] = Pow10(AddedLogKAt(t, e, l.metalCharge[i], z, r.IonicStrength));
     }
     return l;
 }
@@ -245,13 +233,13 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
             res.free = g.freeLigand[j];
             for (int p = 1; p <= kSteps; ++p)
                 if (l.proton[j][p - 1] != 0)
-                    res.species.push_back({ProtonPart(p) + c->name, hl[j][p], l.charge[j] + p});
+                    res.species.push_back({ProtonPart(p) + c->name, hl[j][p], "", l.charge[j] + p});
             for (int i = 0; i < s.metals; ++i)
                 for (int p = 0; p < 3; ++p)
                     if (l.metal[i][j][p] != 0)
                         res.species.push_back({SpeciesName(l.metals[i], p, c->name),
                                                g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
-                                               l.metalCharge[i] + p + l.charge[j]});
+                                               l.metals[i], l.metalCharge[i] + p + l.charge[j]});
         } else {
             const int i = IndexIn(l.metals, c->name);
             res.total = s.metalFree[i] ? g.totalMetal[i] : s.metalValue[i];
@@ -261,7 +249,8 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
                     if (l.metal[i][j][p] != 0)
                         res.species.push_back({SpeciesName(c->name, p, l.ligands[j]),
                                                g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
-                                               l.metalCharge[i] + p + l.charge[j], j >= kLigands});
+                                               c->name, l.metalCharge[i] + p + l.charge[j],
+                                               j >= kLigands});
         }
         out.push_back(std::move(res));
     }

@@ -24,9 +24,12 @@ std::string Millimolar(long double m) {
 
 } // namespace
 
-std::optional<std::string> CounterIonGivenTwice(const std::vector<ComponentAmount>& added,
-                                                const IonCountInputs& inputs) {
+std::optional<std::string> GivenTwice(const std::vector<ComponentAmount>& added,
+                                      const IonCountInputs& inputs) {
     for (const ComponentAmount& a : added) {
+        if (inputs.buffer && FindPhBuffer(a.name) &&
+            FindPhBuffer(a.name)->name == inputs.buffer->name)
+            return a.name + " is both an added component and the pH buffer: give it once";
         const bool k = a.name == "K";
         if (!k && a.name != "Na")
             continue;
@@ -50,7 +53,7 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
         SetFieldText(session.panel, Field::IO, typed);
         return message;
     };
-    if (auto twice = CounterIonGivenTwice(session.added, inputs))
+    if (auto twice = GivenTwice(session.added, inputs))
         return *twice;
     ComputedIonicStrength found;
     for (found.iterations = 1; found.iterations <= 200; ++found.iterations) {
@@ -73,6 +76,12 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
             // must read the value this one used.
             SetFieldText(session.panel, Field::IO, IonicStrengthText(used));
             session.display = display;
+            if (inputs.buffer && !found.count.bufferPKaMoved)
+                found.warnings.push_back(
+                    "at " + FormatRealUnpadded(DaviesTemperatureC(session.constants), 0, 1) +
+                    " C the pKa of " + std::string(inputs.buffer->name) + " is its 25 C value, " +
+                    FormatRealUnpadded(found.count.bufferPKa, 0, 3) +
+                    ": no source read gives how it moves with temperature");
             return found;
         }
         SetFieldText(session.panel, Field::IO, IonicStrengthText(found.count.ionicStrength));

@@ -155,7 +155,9 @@ void ReadComponent(const Json& c, std::size_t index, ComponentCatalog& catalog) 
     std::string at = "components[" + std::to_string(index) + "]";
     if (!c.is_object())
         throw Bad{at + " is not an object"};
-    OnlyKeys(c, {"name", "kind", "charge", "molar_mass_g_per_mol", "molar_mass_source", "source"},
+    OnlyKeys(c,
+             {"name", "kind", "charge", "molar_mass_g_per_mol", "molar_mass_source", "source",
+              "indicator"},
              at + " ");
     AddedComponent out;
     out.name = Text(c, "name", at + " ", true);
@@ -178,6 +180,15 @@ void ReadComponent(const Json& c, std::size_t index, ComponentCatalog& catalog) 
         throw Bad{at + " molar_mass_g_per_mol is not above 0"};
     out.molarMassSource = Text(c, "molar_mass_source", at + " ", false);
     out.source = Text(c, "source", at + " ", false);
+    const auto indicator = c.find("indicator");
+    if (indicator != c.end() && !indicator->is_null()) {
+        if (!indicator->is_boolean())
+            throw Bad{at + " has \"indicator\" " + Excerpt(*indicator) + ", not true or false"};
+        out.indicator = indicator->get<bool>();
+        if (out.indicator && out.kind != ComponentKind::Ligand)
+            throw Bad{at + " is an indicator but not a ligand: an indicator is a ligand that binds "
+                           "the metal it shows"};
+    }
     catalog.components.push_back(std::move(out));
 }
 
@@ -188,7 +199,7 @@ void ReadComponentEntry(const Json& e, std::size_t index, const ConstantSet& set
         throw Bad{at + " is not an object"};
     OnlyKeys(e,
              {"metal", "ligand", "protons", "log_k", "ionic_strength_m", "temperature_c", "sd",
-              "delta_h_kj_per_mol", "source", "conversion"},
+              "delta_h_kj_per_mol", "source", "conversion", "ph"},
              at + " ");
     ComponentEntry out;
     out.metal = Text(e, "metal", at + " ", true);
@@ -233,6 +244,12 @@ void ReadComponentEntry(const Json& e, std::size_t index, const ConstantSet& set
     if (out.source.empty())
         throw Bad{at + " has an empty \"source\""};
     out.conversion = Text(e, "conversion", at + " ", false);
+    out.pH = OptionalNumber(e, "ph", at);
+    if (out.pH && (*out.pH < 0 || *out.pH > 14))
+        throw Bad{at + " ph is outside 0 to 14 (the pH an apparent constant was measured at)"};
+    if (out.pH && (proton || out.protons != 0))
+        throw Bad{at + " has a \"ph\": only a metal's ML entry (protons 0) may be an apparent "
+                       "constant measured at one pH"};
     catalog.entries.push_back(std::move(out));
 }
 
@@ -477,7 +494,10 @@ std::string ConstantSetText(const ConstantSet& set, int indent) {
             if (c.molarMass)
                 out << ", \"molar_mass_g_per_mol\": " << ExactNumberText(*c.molarMass)
                     << ", \"molar_mass_source\": " << text(c.molarMassSource);
-            out << ", \"source\": " << text(c.source) << "}";
+            out << ", \"source\": " << text(c.source);
+            if (c.indicator)
+                out << ", \"indicator\": true";
+            out << "}";
         }
         out << "\n  ],\n  \"entries\": [";
         for (std::size_t n = 0; n < set.catalog.entries.size(); ++n) {
@@ -491,6 +511,8 @@ std::string ConstantSetText(const ConstantSet& set, int indent) {
                 << ", \"source\": " << text(e.source);
             if (!e.conversion.empty())
                 out << ", \"conversion\": " << Quoted(e.conversion);
+            if (e.pH)
+                out << ", \"ph\": " << ExactNumberText(*e.pH);
             out << "}";
         }
         out << (set.catalog.entries.empty() ? "]" : "\n  ]");

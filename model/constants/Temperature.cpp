@@ -43,8 +43,42 @@ TemperatureMove MoveToTemperature(const ConstantSet& set, long double celsius) {
                 }
                 c.logK = VanTHoff(c.logK, *c.deltaH, *set.referenceTemperatureC, celsius);
             }
+    std::vector<std::string> added =
+        MoveCatalogToTemperature(move.set.catalog, celsius, set.referenceTemperatureC);
+    move.notMoved.insert(move.notMoved.end(), added.begin(), added.end());
     move.set.referenceTemperatureC = celsius;
     return move;
+}
+
+std::string CatalogEntryName(const ComponentEntry& entry) {
+    std::string name = entry.metal;
+    name += '-';
+    name += entry.ligand;
+    if (entry.metal == "H") {
+        name += " step ";
+        name += std::to_string(entry.protons + 1);
+        return name;
+    }
+    static constexpr const char* kSpecies[] = {" ML", " MHL", " MH2L"};
+    name += entry.protons >= 0 && entry.protons <= 2 ? kSpecies[entry.protons] : " M?L";
+    return name;
+}
+
+std::vector<std::string> MoveCatalogToTemperature(ComponentCatalog& catalog, long double celsius,
+                                                  std::optional<long double> defaultC) {
+    std::vector<std::string> notMoved;
+    for (ComponentEntry& e : catalog.entries) {
+        const std::optional<long double> from = e.temperatureC ? e.temperatureC : defaultC;
+        if (from && *from == celsius)
+            continue;
+        if (!e.deltaH || !from) {
+            notMoved.push_back(CatalogEntryName(e));
+            continue;
+        }
+        e.logK = VanTHoff(e.logK, *e.deltaH, *from, celsius);
+        e.temperatureC = celsius;
+    }
+    return notMoved;
 }
 
 } // namespace molvex

@@ -37,9 +37,21 @@ struct TemperatureMove {
     std::optional<std::string> error;  // the set cannot be moved at all
 };
 
-// The set at `celsius`. A constant without an enthalpy keeps its value and is listed; a set
-// without a reference temperature, or a temperature outside the range, cannot be moved and
-// says so.
+// The set at `celsius`, its added components' entries with it (MoveCatalogToTemperature). A
+// constant without an enthalpy keeps its value and is listed; a set without a reference
+// temperature, or a temperature outside the range, cannot be moved and says so.
 TemperatureMove MoveToTemperature(const ConstantSet& set, long double celsius);
+
+// How the entries of an added component are named where one is listed: "Ca-BAPTA ML",
+// "Ca-BAPTA MHL", "H-BAPTA step 2".
+std::string CatalogEntryName(const ComponentEntry& entry);
+
+// Moves every entry of `catalog` that has an enthalpy from its own temperature (or
+// `defaultC`, the temperature of the set it came with, where it gives none) to `celsius` by
+// van 't Hoff, and records `celsius` as its temperature. An entry without an enthalpy, or
+// without any temperature to move from, keeps its value and is returned by name; one already
+// at `celsius` is left alone. The caller checks the range.
+std::vector<std::string> MoveCatalogToTemperature(ComponentCatalog& catalog, long double celsius,
+                                                  std::optional<long double> defaultC);
 
 } // namespace molvex

@@ -153,22 +153,32 @@ TEST(ComputedIonicStrength, PrecipitationWarningsTakeTheConstantsTemperature) {
 }
 
 // An added K or Na is the counter-ion of its name: the counter-ions may repeat its total, and
-// nothing else.
-TEST(ComputedIonicStrength, AnAddedCounterIonIsGivenOnce) {
+// nothing else. A buffer added as a component is not also the pH buffer of the count.
+TEST(ComputedIonicStrength, WhatWouldCountTwiceIsGivenOnce) {
     struct Row {
         ComponentAmount added;
         long double potassium;
-        bool refused;
+        const char* buffer;  // or nullptr
+        const char* refusal; // part of the message, or nullptr
     };
-    for (const Row& row : {Row{{"K", false, 0.1L}, 0.1L, false}, Row{{"K", false, 0.1L}, 0, false},
-                           Row{{"K", false, 0.09L}, 0.1L, true}, Row{{"K", true, 0.1L}, 0.1L, true},
-                           Row{{"Na", false, 0.1L}, 0.1L, false}}) {
+    const Row rows[] = {
+        {{"K", false, 0.1L}, 0.1L, nullptr, nullptr},
+        {{"K", false, 0.1L}, 0, nullptr, nullptr},
+        {{"K", false, 0.09L}, 0.1L, nullptr, "K is both an added component (90.000 mM)"},
+        {{"K", true, 0.1L}, 0.1L, nullptr, "K is both an added component (free 100.000 mM)"},
+        {{"Na", false, 0.1L}, 0.1L, nullptr, nullptr},
+        {{"HEPES", false, 0.02L}, 0, "hepes", "HEPES is both an added component and the pH buffer"},
+        {{"HEPES", false, 0.02L}, 0, "TES", nullptr},
+    };
+    for (const Row& row : rows) {
         IonCountInputs in;
         in.potassium = row.potassium;
-        const auto message = CounterIonGivenTwice({row.added}, in);
-        EXPECT_EQ(message.has_value(), row.refused) << row.added.name << row.added.value;
+        if (row.buffer)
+            in.buffer = FindPhBuffer(row.buffer);
+        const auto message = GivenTwice({row.added}, in);
+        ASSERT_EQ(message.has_value(), row.refusal != nullptr) << row.added.name;
         if (message) {
-            EXPECT_NE(message->find("K is both an added component"), std::string::npos) << *message;
+            EXPECT_NE(message->find(row.refusal), std::string::npos) << *message;
         }
     }
 }

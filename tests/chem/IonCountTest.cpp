@@ -82,9 +82,9 @@ IonCountInputs Hepes(long double total) {
 // once.
 std::vector<ComponentResult> LigandAndMetal() {
     ComponentResult l{"L", ComponentKind::Ligand, -3, 3.5e-3L, 1e-3L, {}};
-    l.species = {{"HL", 2e-3L, -2, false}, {"XL", 0.5e-3L, -1, false}};
+    l.species = {{"HL", 2e-3L, "", -2, false}, {"XL", 0.5e-3L, "X", -1, false}};
     ComponentResult x{"X", ComponentKind::Metal, 2, 1e-3L, 0.5e-3L, {}};
-    x.species = {{"XL", 0.5e-3L, -1, true}};
+    x.species = {{"XL", 0.5e-3L, "X", -1, true}};
     return {l, x};
 }
 
@@ -154,7 +154,7 @@ TEST(IonCount, BufferChargeShiftsWithIonicStrengthAndTemperatureAsItsChargesDema
     for (const Row& row : {Row{0, 0.440732L}, Row{37, 0.437156L}}) {
         IonCountInputs hepes = Hepes(0.02L);
         SolutionRecord r = AtPH7();
-        r.PH = hepes.buffer->pKa25;
+        r.PH = PKaAt(*hepes.buffer, row.celsius).pKa; // HEPES's pKa moves with its enthalpy
         EXPECT_NEAR(CountIons(r, {}, hepes, 0, row.celsius).bufferProtonated, 0.5L, 1e-12L);
         // The tolerance covers A's third decimal.
         EXPECT_NEAR(CountIons(r, {}, hepes, 0.1L, row.celsius).bufferProtonated, row.protonated,
@@ -169,6 +169,27 @@ TEST(IonCount, BufferChargeShiftsWithIonicStrengthAndTemperatureAsItsChargesDema
     }
 }
 
+// The count takes the buffer's pKa at its temperature: HEPES by van 't Hoff with its 20.8
+// kJ/mol, 7.565 - 20800 / (R ln 10) (1/298.15 - 1/310.15) = 7.4240 at 37 C; TES, with no
+// temperature dependence read, keeps 7.550 and says it was not moved.
+TEST(IonCount, TakesTheBuffersPKaAtTheTemperature) {
+    struct Row {
+        const char* buffer;
+        long double celsius, pKa;
+        bool moved;
+    };
+    for (const Row& row : {Row{"HEPES", 25, 7.565L, true}, Row{"HEPES", 37, 7.4240L, true},
+                           Row{"TES", 37, 7.550L, false}}) {
+        IonCountInputs in = Hepes(0.02L);
+        in.buffer = FindPhBuffer(row.buffer);
+        const IonCount count = CountIons(AtPH7(), {}, in, 0, row.celsius);
+        EXPECT_NEAR(count.bufferPKa, row.pKa, 1e-4L) << row.buffer << row.celsius;
+        EXPECT_EQ(count.bufferPKaMoved, row.moved) << row.buffer << row.celsius;
+        // At zero ionic strength the base fraction is 1 / (1 + 10^(pKa - pH)).
+        EXPECT_NEAR(count.bufferProtonated, 1 / (1 + std::pow(10.0L, 7 - row.pKa)), 1e-4L);
+    }
+}
+
 // The values read from the sources, and the ones no source gave stay absent.
 TEST(PhBuffers, CarryTheSourcedValuesOnly) {
     struct Row {
@@ -177,7 +198,7 @@ TEST(PhBuffers, CarryTheSourcedValuesOnly) {
     };
     const long double none = std::nanl("");
     for (const Row& row : {Row{"HEPES", 7.565L}, Row{"TES", 7.550L}, Row{"BES", 7.187L},
-                           Row{"MOPS", none}, Row{"PIPES", none}, Row{"Tris", none}}) {
+                           Row{"MOPS", 7.18L}, Row{"PIPES", none}, Row{"Tris", 8.07L}}) {
         const auto b = FindPhBuffer(row.name);
         ASSERT_TRUE(b) << row.name;
         EXPECT_EQ(HasPKa(*b), !std::isnan(row.pKa)) << row.name;

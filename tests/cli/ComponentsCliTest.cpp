@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,53 @@ TEST(ComponentsCli, BadInputsAreRefusedInOneLine) {
     EXPECT_NE(run.err.find(bad.string() + ": components[0] (Q) has no \"charge\""),
               std::string::npos)
         << run.err;
+}
+
+// --temperature moves an added constant by its enthalpy from its own temperature: the run at
+// 37 C equals a run whose file holds the hand-moved value, 6.97 + 20000 / (R ln 10) (1/310.15
+// - 1/295.15) = 6.79881850777292; the entry without an enthalpy keeps its value and is named.
+TEST(ComponentsCli, TemperatureMovesAddedConstantsThatHaveAnEnthalpy) {
+    const auto set = TempFile("set");
+    std::ofstream(set) << R"({"format": "molvex-constants", "version": 1, "name": "at 25 C",
+      "reference_ionic_strength_m": 0.1, "reference_temperature_c": 25, "constants": []})";
+    auto catalog = [](const std::string& what, const std::string& caBap) {
+        const auto path = TempFile(what);
+        std::ofstream(path) << R"({"format": "molvex-constants", "version": 2, "name": "f",
+          "reference_ionic_strength_m": 0.1, "constants": [],
+          "components": [{"name": "Bap", "kind": "ligand", "charge": -4, "source": "f"}],
+          "entries": [{"metal": "H", "ligand": "Bap", "protons": 0, "log_k": 6.36,
+                       "temperature_c": 22, "source": "t"},
+                      {"metal": "Ca", "ligand": "Bap", "protons": 0, )" +
+                                   caBap + R"(, "source": "t"}]})";
+        return path.string();
+    };
+    const std::string at22 =
+        catalog("22", R"("log_k": 6.97, "temperature_c": 22, "delta_h_kj_per_mol": -20)");
+    const std::string byHand = catalog("hand", R"("log_k": 6.79881850777292, "temperature_c": 37)");
+    const std::vector<std::string> common = {
+        "TC=1", "EG=2", "--add", "Bap=1", "--json", "--constants-file", set.string()};
+    auto run = [&](const std::string& file, bool moved) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--components-file", file});
+        if (moved)
+            args.insert(args.end(), {"--temperature", "37"});
+        return RunIt(args);
+    };
+    const auto moved = run(at22, true), hand = run(byHand, false), unmoved = run(at22, false);
+    ASSERT_EQ(moved.code, 0) << moved.err;
+    ASSERT_EQ(hand.code, 0) << hand.err;
+    EXPECT_NE(moved.err.find("H-Bap step 1"), std::string::npos) << moved.err;
+    EXPECT_EQ(moved.err.find("Ca-Bap"), std::string::npos) << moved.err;
+    const auto species = [](const test::CliRun& r) {
+        return nlohmann::json::parse(r.out)["components"][0]["species"];
+    };
+    const auto a = species(moved), b = species(hand), c = species(unmoved);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        const double x = a[n]["M"], y = b[n]["M"];
+        EXPECT_NEAR(x, y, 1e-10 * std::abs(y)) << a[n]["name"];
+    }
+    EXPECT_NE(a, c) << "at 37 C the CaBap constant is not the one at 22 C";
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(ComputedIonicStrength, RefusesWhatItCannotCount) {
          "is not KOH, NaOH or HCl",
          kExitBadInput},
         {{"--titrant", "NaOH"}, "need --ionic-strength computed", kExitBadInput},
-        {{"--ionic-strength", "computed", "--buffer", "Tris=20"}, "no source read", kExitBadInput},
+        {{"--ionic-strength", "computed", "--buffer", "PIPES=20"}, "no source read", kExitBadInput},
         {{"--ionic-strength", "computed", "--buffer", "HEPES"}, "is not NAME=mM", kExitBadInput},
         {{"--ionic-strength", "computed", "--counter-ions", "Li=5"},
          "ION one of K, Na, Cl",

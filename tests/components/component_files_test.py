@@ -16,9 +16,10 @@ BUILT_IN_LIGANDS = {"ATP": -4, "EGTA": -4, "EDTA": -4, "ADP": -3, "PO4": -3}
 BUILT_IN_METALS = {"Mg": 2, "Ca": 2}
 TOP_FIELDS = {"format", "version", "name", "source", "reference_ionic_strength_m",
               "reference_temperature_c", "constants", "components", "entries"}
-COMPONENT_FIELDS = {"name", "kind", "charge", "molar_mass_g_per_mol", "molar_mass_source", "source"}
+COMPONENT_FIELDS = {"name", "kind", "charge", "molar_mass_g_per_mol", "molar_mass_source", "source",
+                    "indicator"}
 ENTRY_FIELDS = {"metal", "ligand", "protons", "log_k", "ionic_strength_m", "temperature_c", "sd",
-                "delta_h_kj_per_mol", "source", "conversion"}
+                "delta_h_kj_per_mol", "source", "conversion", "ph"}
 # "log_k 14.7946 - 10.948": a stepwise constant worked out from two cumulative ones.
 DIFFERENCE = re.compile(r"log_k (-?[0-9.]+) - (-?[0-9.]+)")
 
@@ -64,6 +65,10 @@ def problems(doc):
             metals[name] = charge
         else:
             found.append(f"{where}: kind {kind!r} with charge {charge}")
+        if "indicator" in c and not isinstance(c["indicator"], bool):
+            found.append(f"{where}: indicator is neither true nor false")
+        elif c.get("indicator") and kind != "ligand":
+            found.append(f"{where}: an indicator that is not a ligand")
         if "molar_mass_g_per_mol" in c:
             if not (is_number(c["molar_mass_g_per_mol"]) and c["molar_mass_g_per_mol"] > 0):
                 found.append(f"{where}: molar mass is not a positive number")
@@ -103,6 +108,11 @@ def problems(doc):
             found.append(f"{where}: delta_h is neither null nor a number")
         if not has_text(e.get("source")):
             found.append(f"{where}: no source")
+        if "ph" in e:
+            if not (is_number(e["ph"]) and 0 <= e["ph"] <= 14):
+                found.append(f"{where}: ph is not a pH from 0 to 14")
+            if metal == "H" or protons != 0:
+                found.append(f"{where}: a ph on an entry other than a metal's ML constant")
         difference = DIFFERENCE.search(e.get("conversion") or "")
         if difference and is_number(e.get("log_k")):
             worked = float(difference.group(1)) - float(difference.group(2))
@@ -181,6 +191,14 @@ CASES = [
      "entries[1] Sr-L protons 1: log_k 2.6 is not the 2.5 its conversion works out"),
     ("MisspelledField", lambda d: d["entries"][0].update(delta_h=1.0), "entries[0] H-L protons 0: unknown field delta_h"),
     ("VersionOne", lambda d: d.update(version=1), "not a molvex-constants version 2 document"),
+    ("IndicatorText", lambda d: d["components"][0].update(indicator="yes"),
+     "components[0] L: indicator is neither true nor false"),
+    ("IndicatorMetal", lambda d: d["components"][1].update(indicator=True),
+     "components[1] Sr: an indicator that is not a ligand"),
+    ("PhOnAProtonStep", lambda d: d["entries"][0].update(ph=7.0),
+     "entries[0] H-L protons 0: a ph on an entry other than a metal's ML constant"),
+    ("PhOutOfRange", lambda d: d["entries"][2].update(ph=15),
+     "entries[2] Sr-EDTA protons 0: ph is not a pH from 0 to 14"),
 ]
 
 

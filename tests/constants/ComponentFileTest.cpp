@@ -2,9 +2,13 @@
 // version 1 still read, and each bad component or entry refused with one line naming the
 // file and the entry.
 
+#include "chem/PhBuffers.h"
 #include "constants/ConstantSetFile.h"
+#include "constants/Temperature.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 
@@ -19,6 +23,8 @@ std::string File(const std::string& components, const std::string& entries) {
 }
 
 const std::string kLigand = R"({"name": "Bap", "kind": "ligand", "charge": -4, "source": "t"})";
+const std::string kIndicator =
+    R"({"name": "Ind", "kind": "ligand", "charge": -5, "source": "t", "indicator": true})";
 const std::string kMetal =
     R"({"name": "Sr", "kind": "metal", "charge": 2, "molar_mass_g_per_mol": 87.62,
         "molar_mass_source": "t", "source": "t"})";
@@ -30,13 +36,21 @@ const std::string kEntries =
        {"metal": "Sr", "ligand": "EGTA", "protons": 1, "log_k": 5.1, "source": "t"})";
 
 TEST(ComponentFile, ReadsWritesAndReadsBackTheSame) {
-    const ConstantSetOrError read = ParseConstantSet(File(kLigand + "," + kMetal, kEntries), "f");
+    const std::string apparent =
+        R"(, {"metal": "Ca", "ligand": "Ind", "protons": 0, "log_k": 6.87, "ph": 7.05,
+              "source": "t"})";
+    const ConstantSetOrError read =
+        ParseConstantSet(File(kLigand + "," + kMetal + "," + kIndicator, kEntries + apparent), "f");
     ASSERT_TRUE(read.ok()) << read.error->Describe();
     const ComponentCatalog& l = read.set.catalog;
-    ASSERT_EQ(l.components.size(), 2u);
+    ASSERT_EQ(l.components.size(), 3u);
     EXPECT_EQ(l.components[1].kind, ComponentKind::Metal);
     EXPECT_EQ(*l.components[1].molarMass, 87.62L);
-    ASSERT_EQ(l.entries.size(), 3u);
+    EXPECT_FALSE(l.components[0].indicator);
+    EXPECT_TRUE(l.components[2].indicator);
+    ASSERT_EQ(l.entries.size(), 4u);
+    EXPECT_FALSE(l.entries[1].pH);
+    EXPECT_EQ(*l.entries[3].pH, 7.05L);
     // An entry without its own conditions takes the set's.
     EXPECT_EQ(l.entries[0].ionicStrength, 0.1L);
     EXPECT_EQ(*l.entries[0].temperatureC, 25.0L);
@@ -48,6 +62,7 @@ TEST(ComponentFile, ReadsWritesAndReadsBackTheSame) {
     const ConstantSetOrError again = ParseConstantSet(written, "g");
     ASSERT_TRUE(again.ok()) << again.error->Describe() << "\n" << written;
     EXPECT_EQ(ConstantSetText(again.set), written);
+    EXPECT_EQ(again.set.catalog, read.set.catalog);
     // A set without components stays version 1.
     EXPECT_NE(ConstantSetText(BuiltInConstantSet()).find("\"version\": 1"), std::string::npos);
 }
@@ -80,6 +95,19 @@ TEST(ComponentFile, BadComponentsAndEntriesAreNamed) {
          R"({"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 5, "source": "t"},
             {"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6, "source": "t"})",
          "f.json: entries[1] (Ca-Bap) protons 0 is given twice"},
+        {R"({"name": "Sr", "kind": "metal", "charge": 2, "indicator": true})", "",
+         "f.json: components[0] (Sr) is an indicator but not a ligand"},
+        {R"({"name": "Ind", "kind": "ligand", "charge": -5, "indicator": "yes"})", "",
+         "f.json: components[0] (Ind) has \"indicator\" \"yes\", not true or false"},
+        {kLigand,
+         R"({"metal": "H", "ligand": "Bap", "protons": 0, "log_k": 6, "ph": 7, "source": "t"})",
+         "f.json: entries[0] (H-Bap) protons 0 has a \"ph\": only a metal's ML entry"},
+        {kLigand + "," + kMetal,
+         R"({"metal": "Sr", "ligand": "Bap", "protons": 1, "log_k": 3, "ph": 7, "source": "t"})",
+         "f.json: entries[0] (Sr-Bap) protons 1 has a \"ph\": only a metal's ML entry"},
+        {kLigand,
+         R"({"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6, "ph": 15, "source": "t"})",
+         "f.json: entries[0] (Ca-Bap) protons 0 ph is outside 0 to 14"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -104,6 +132,37 @@ TEST(ComponentFile, TheBundledCatalogReads) {
     EXPECT_FALSE(catalog.set.catalog.components.empty());
     for (const AddedComponent& c : catalog.set.catalog.components)
         EXPECT_FALSE(c.file.empty()) << c.name;
+}
+
+// The pH buffers are in the catalog as components and in the computed ionic strength's table:
+// the two must give the same protonation constant, enthalpy and temperature dependence.
+TEST(ComponentFile, TheBufferComponentsAgreeWithTheBufferTable) {
+    const ConstantSetOrError catalog = ReadBundledCatalog();
+    ASSERT_TRUE(catalog.ok()) << catalog.error->Describe();
+    int buffers = 0;
+    for (const PhBuffer& b : PhBuffers()) {
+        const std::string name(b.name);
+        const ComponentEntry* step = nullptr;
+        for (const ComponentEntry& e : catalog.set.catalog.entries)
+            if (e.ligand == name && e.metal == "H" && e.protons == 0)
+                step = &e;
+        EXPECT_EQ(step != nullptr, HasPKa(b)) << name;
+        if (!step)
+            continue;
+        ++buffers;
+        const AddedComponent* c = FindComponent(catalog.set.catalog, name);
+        ASSERT_TRUE(c) << name;
+        EXPECT_EQ(c->charge, b.acidCharge - 1) << name;
+        EXPECT_EQ(step->logK, b.pKa25) << name;
+        EXPECT_EQ(step->ionicStrength, 0) << name;
+        EXPECT_EQ(*step->temperatureC, 25) << name;
+        EXPECT_EQ(step->deltaH.has_value(), PKaAt(b, 37).moved) << name;
+        if (step->deltaH) {
+            EXPECT_NEAR(VanTHoff(step->logK, *step->deltaH, 25, 37), PKaAt(b, 37).pKa, 5e-4L)
+                << name;
+        }
+    }
+    EXPECT_EQ(buffers, 5);
 }
 
 } // namespace

@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace molvex {
 namespace {
@@ -212,6 +216,48 @@ TEST(VanTHoff, ASetMovesWhatHasAnEnthalpyAndListsTheRest) {
     EXPECT_EQ(*move.set.referenceTemperatureC, 37);
 }
 
+// An added component's entries move from their own temperature by their own enthalpy; one
+// without an enthalpy stays and is named, as is one without any temperature to move from.
+// Hand value: 6.97 + 20000 / (R ln 10) (1/310.15 - 1/295.15) = 6.79881850777292.
+TEST(VanTHoff, AddedComponentsMoveFromTheirOwnTemperature) {
+    ConstantSet set = BuiltInConstantSet();
+    set.referenceTemperatureC = 25;
+    auto entry = [](std::string metal, int protons, long double logK, std::optional<long double> c,
+                    std::optional<long double> dH) {
+        ComponentEntry e;
+        e.metal = std::move(metal);
+        e.ligand = "BAPTA";
+        e.protons = protons;
+        e.logK = logK;
+        e.temperatureC = c;
+        e.deltaH = dH;
+        return e;
+    };
+    set.catalog.entries = {entry("Ca", 0, 6.97L, 22, -20), entry("H", 0, 6.36L, 22, std::nullopt),
+                           entry("Ca", 1, 5.0L, std::nullopt, 12),
+                           entry("Mg", 0, 1.77L, 37, std::nullopt)};
+    const TemperatureMove move = MoveToTemperature(set, 37);
+    ASSERT_FALSE(move.error);
+    const auto& e = move.set.catalog.entries;
+    EXPECT_NEAR(e[0].logK, 6.79881850777292L, 1e-12L);
+    EXPECT_EQ(*e[0].temperatureC, 37);
+    EXPECT_EQ(e[1].logK, 6.36L);
+    EXPECT_EQ(*e[1].temperatureC, 22) << "a value not moved keeps the temperature it is at";
+    EXPECT_NEAR(e[2].logK, VanTHoff(5.0L, 12, 25, 37), 1e-18L) << "from the set's 25 C";
+    EXPECT_EQ(e[3].logK, 1.77L) << "already at 37 C: nothing to move, nothing to say";
+    ASSERT_GE(move.notMoved.size(), 1u);
+    EXPECT_EQ(move.notMoved.back(), "H-BAPTA step 1");
+
+    // Without a temperature of its own or of its set an entry cannot be moved.
+    ComponentCatalog alone;
+    alone.entries = {entry("Ca", 0, 6.97L, std::nullopt, -20), entry("Ca", 2, 3.0L, 22, -20)};
+    EXPECT_EQ(MoveCatalogToTemperature(alone, 37, std::nullopt),
+              (std::vector<std::string>{"Ca-BAPTA ML"}));
+    EXPECT_EQ(alone.entries[0].logK, 6.97L);
+    EXPECT_EQ(alone.entries[1].logK, VanTHoff(3.0L, -20, 22, 37));
+    EXPECT_EQ(CatalogEntryName(alone.entries[1]), "Ca-BAPTA MH2L");
+}
+
 // The mode-1 default solution: the record as the panel reads it.
 SolutionRecord ModeOneDefaults() {
     SolutionRecord r;
@@ -385,6 +431,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureRange,
                                            TemperatureCase{"OneHundredFifty", 150, false},
                                            TemperatureCase{"OneThousand", 1000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The enthalpy set: Alberty's proton steps of ATP, ADP and phosphate at 0 M and 25 C, each
+// log K the difference of two formation energies, so that --temperature moves them, and the Mg
+// complexes of his table; what has no enthalpy, or is built-in, is listed as not moved.
+TEST(BundledSet, TheEnthalpySetGivesTheProtonStepsWithTheirEnthalpies) {
+    const ConstantSetOrError read =
+        ReadConstantSetFile(std::string(MOLVEX_SETS_DIR) + "/alberty-atp-adp-protons.json");
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    const ConstantSet& set = read.set;
+    EXPECT_EQ(set.referenceIonicStrength, 0);
+    EXPECT_EQ(*set.referenceTemperatureC, 25);
+    // ATP: -(-2811.48 - (-2768.1)) / 5.70800950 = 7.59985; dH -3612.91 - (-3619.21) = 6.30.
+    struct Row {
+        int ligand;
+        int step;
+        long double logK;
+        long double deltaH;
+    };
+    for (const Row& row :
+         {Row{ATP, 1, 7.5998L, 6.3L}, Row{ATP, 2, 4.6776L, -15.0L}, Row{ADP, 1, 7.1776L, 5.6L},
+          Row{ADP, 2, 4.3588L, -17.6L}, Row{PO4, 2, 7.2179L, -3.6L}}) {
+        const SetConstant& c = set.at(row.ligand, H, row.step);
+        const std::string name = EntryName(row.ligand, H, row.step);
+        ASSERT_FALSE(c.fromBuiltIn) << name;
+        EXPECT_EQ(c.logK, row.logK) << name;
+        ASSERT_TRUE(c.deltaH) << name;
+        EXPECT_EQ(*c.deltaH, row.deltaH) << name;
+        EXPECT_NE(c.source.find("BasicBiochemData3"), std::string::npos) << name;
+        EXPECT_NE(c.conversion.find("R T ln 10"), std::string::npos) << name;
+    }
+    // The Mg complexes are the book's pK values, without an enthalpy; Ca and EGTA stay built-in.
+    EXPECT_EQ(set.at(ATP, Mg, 1).logK, 6.18L);
+    EXPECT_EQ(set.at(PO4, Mg, 2).logK, 2.71L);
+    EXPECT_FALSE(set.at(ATP, Mg, 1).deltaH);
+    for (int lig : {ATP, EGTA, ADP})
+        EXPECT_TRUE(set.at(lig, Ca, 1).fromBuiltIn) << "no source gives it";
+    EXPECT_TRUE(set.at(EGTA, H, 1).fromBuiltIn);
+    EXPECT_TRUE(set.at(EGTA, Mg, 1).fromBuiltIn);
+
+    const TemperatureMove move = MoveToTemperature(set, 37);
+    ASSERT_FALSE(move.error);
+    EXPECT_NEAR(move.set.at(ATP, H, 1).logK, 7.64250368201431L, 1e-12L);
+    EXPECT_EQ(move.set.at(ATP, Mg, 1).logK, 6.18L) << "no enthalpy: not moved";
+    EXPECT_NE(std::find(move.notMoved.begin(), move.notMoved.end(), "ATP-Mg step 1"),
+              move.notMoved.end());
+    EXPECT_EQ(std::find(move.notMoved.begin(), move.notMoved.end(), "ATP-H step 1"),
+              move.notMoved.end());
+}
 
 } // namespace
 } // namespace molvex
