@@ -6,7 +6,9 @@
 #include "batch/Parallel.h"
 #include "cli/CliRun.h"
 #include "cli/CliWarnings.h"
+#include "cli/ComponentsCli.h"
 #include "cli/RecordJson.h"
+#include "constants/ConstantSetFile.h"
 #include "provenance/Chemistry.h"
 #include "series/ResultTable.h"
 
@@ -39,12 +41,20 @@ struct Row {
     std::vector<std::string> cells;
     std::string line;                  // the output
     std::vector<std::string> warnings; // for standard error
+    std::vector<ComponentResult> components;
+};
+
+// The batch's component columns, written only when it has any: a batch without stays as
+// it was.
+struct ComponentColumns {
+    std::vector<std::string> names;
+    const std::vector<ComponentResult>* results = nullptr;
 };
 
 // A record beyond a double's range cannot be written: the row faults, as a single
 // --json calculation does, and has no warnings.
-std::string JsonLine(long row, CalculationOutcome& result,
-                     const nlohmann::ordered_json& chemistry) {
+std::string JsonLine(long row, CalculationOutcome& result, const nlohmann::ordered_json& chemistry,
+                     const ComponentColumns& components) {
     result.message = OutcomeText(result);
     if (result.status == OutcomeStatus::Ok)
         if (const RecordField* f = BeyondJsonRange(result.record)) {
@@ -61,17 +71,22 @@ std::string JsonLine(long row, CalculationOutcome& result,
         result.status == OutcomeStatus::Ok ? RecordJson(result.record) : nlohmann::ordered_json();
     json["passes"] = result.passes;
     json["warnings"] = result.warnings;
+    if (!components.names.empty())
+        json["components"] = result.status == OutcomeStatus::Ok
+                                 ? ComponentsJson(*components.results)
+                                 : nlohmann::ordered_json();
     json["chemistry"] = chemistry;
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
 std::string CsvLine(long row, const CalculationOutcome& result,
-                    const std::vector<RecordColumn>& columns) {
+                    const std::vector<RecordColumn>& columns, const ComponentColumns& components) {
     // The message quotes the row's cells: their control bytes are written out, as in an
     // error line, so that a table shown on a terminal cannot drive it.
     std::vector<std::string> cells = {std::to_string(row), StatusName(result.status),
                                       TerminalSafe(OutcomeText(result))};
     AppendValueCells(result, columns, cells);
+    AppendComponentCells(result, *components.results, components.names, cells);
     return TableLine(cells, TableFormat::Csv);
 }
 
@@ -135,7 +150,7 @@ std::optional<std::string> RecordProblem(const CsvRead& read, long row,
 void AddBatchOptions(CLI::App& app, BatchOptions& options) {
     app.add_option("--batch", options.file,
                    "one calculation per row of the CSV FILE (- for standard input); a header "
-                   "of field codes and an optional mode column")
+                   "of field codes, an optional mode column and ADD:NAME of added components")
         ->type_name("FILE");
     app.add_option("--jobs", options.jobs, "threads of a batch, 1 to 1024 (default: all cores)")
         ->check(CLI::Range(1u, 1024u).description(""))
@@ -143,7 +158,8 @@ void AddBatchOptions(CLI::App& app, BatchOptions& options) {
 }
 
 int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::string& columnList,
-                    bool json, std::ostream& out, std::ostream& err, const ConstantSet& constants) {
+                    bool json, std::ostream& out, std::ostream& err, const ConstantSet& constants,
+                    const SolutionComponents& components) {
     std::vector<RecordColumn> columns;
     for (const RecordField& f : kRecordFields)
         columns.push_back(*ColumnFromName(f.name));
@@ -192,14 +208,34 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
         return kExitBadInput;
     }
 
+    // Columns ADD:NAME name components of the bundled catalog when the command line read
+    // none.
+    SolutionComponents withCatalog = components;
+    if (withCatalog.catalog.components.empty() &&
+        std::any_of(header.components.begin(), header.components.end(),
+                    [](const std::string& n) { return !n.empty(); })) {
+        const ConstantSetOrError bundled = ReadBundledCatalog();
+        if (!bundled.ok()) {
+            WriteErrorLine(err, bundled.error->Describe());
+            return kExitBadInput;
+        }
+        withCatalog.catalog = bundled.set.catalog;
+    }
+    const BatchStarts starts = MakeBatchStarts(constants, withCatalog);
+    if (auto error = UnknownComponentColumn(header, starts)) {
+        WriteErrorLine(err, name + ": " + *error);
+        return kExitBadInput;
+    }
+    const std::vector<std::string> componentNames = BatchComponentNames(header, starts);
+
     if (!json) {
         std::vector<std::string> names = {"row", "status", "message"};
         for (const RecordColumn& c : columns)
             names.push_back(c.name);
+        AppendComponentHeader(componentNames, names);
         out << TableLine(names, TableFormat::Csv);
     }
 
-    const BatchStarts starts = MakeBatchStarts(constants);
     // The rows' sessions say which set is in use as a single calculation's would.
     const nlohmann::ordered_json chemistry =
         ChemistryJson(ChemistryOf(SolutionOf(starts.sessions[0])));
@@ -230,10 +266,12 @@ int RunBatchCommand(const BatchOptions& options, Mode defaultMode, const std::st
             break;
         ParallelFor(count, jobs, [&](std::size_t i, unsigned worker) {
             Row& row = rows[i];
-            CalculationOutcome result =
-                RunBatchRow(header, starts, mode, row.number, row.cells, &reuses[worker]);
-            row.line = json ? JsonLine(row.number, result, chemistry)
-                            : CsvLine(row.number, result, columns);
+            row.components.clear();
+            CalculationOutcome result = RunBatchRow(header, starts, mode, row.number, row.cells,
+                                                    &reuses[worker], &row.components);
+            const ComponentColumns shown{componentNames, &row.components};
+            row.line = json ? JsonLine(row.number, result, chemistry, shown)
+                            : CsvLine(row.number, result, columns, shown);
             row.warnings = std::move(result.warnings);
         });
         progress.Clear();

@@ -20,6 +20,7 @@
 #include "cli/OptionChecks.h"
 #include "cli/OutputCheck.h"
 #include "cli/SaveFailed.h"
+#include "constants/ConstantSetFile.h"
 #include "faces/FieldTexts.h"
 #include "format/Format.h"
 #include "panel/BindingConstantsView.h"
@@ -30,6 +31,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -225,14 +227,39 @@ int PrintConstantsCommand(Session& session, const CliArguments& a, Mode chosen, 
     return kExitOk;
 }
 
+void JoinComponents(Session& session, const SolutionComponents& given) {
+    ComponentCatalog catalog = given.catalog;
+    MergeCatalog(catalog, session.catalog);
+    session.catalog = std::move(catalog);
+    for (const ComponentAmount& a : given.added) {
+        const auto same = std::find_if(session.added.begin(), session.added.end(),
+                                       [&](const ComponentAmount& b) { return b.name == a.name; });
+        if (same != session.added.end())
+            *same = a;
+        else
+            session.added.push_back(a);
+    }
+    if (given.solver != SolverChoice::Specified)
+        session.solver = given.solver;
+}
+
 // A solution typed or opened (its constants with it), then calculated once, as a series,
 // or as a recipe.
 int RunSolutionCommand(Session& session, CliArguments& a,
                        const std::optional<ConstantSet>& requested, Mode chosen, std::ostream& out,
                        std::ostream& err) {
+    // The command line's components join an opened file's: its amounts replace the file's of
+    // the same component, its catalog gives what the file's does not.
+    const SolutionComponents given{session.catalog, session.added, session.solver};
     StartDocument(a.documents, session, chosen);
     if (requested) // a solution file starts a session of its own
         UseConstantSet(session, *requested);
+    if (a.documents.opened && WantsComponents(a.components))
+        JoinComponents(session, given);
+    // A recipe mixes the stocks of the built-in components: it would leave the added out.
+    if (WantsRecipe(a.recipe) && !session.added.empty())
+        throw BadInput{"--recipe does not take added components yet: " + a.documents.open +
+                       " adds " + session.added.front().name + "; open a solution without them"};
     TypeAssignments(session, a.assignments);
     if (WantsRecipe(a.recipe))
         return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err)
@@ -296,31 +323,39 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
     if (WantsComponents(a.components) &&
-        (!a.batch.file.empty() || !a.series.vary.empty() || WantsRecipe(a.recipe) ||
-         WantsMix(a.recipe) || a.constants))
-        throw BadInput{
-            "--add, --add-free, --components-file and --solver go with one solution, not "
-            "with --batch, --vary, --recipe, --mix or --constants"};
-    // A solution file does not hold added components yet: saving would lose them.
-    if (WantsComponents(a.components) && !a.documents.save.empty())
-        throw BadInput{"--save does not keep added components yet (--add, --add-free, "
-                       "--components-file, --solver): save the solution without them"};
-    if (!a.batch.file.empty())
-        return RunBatchCommand(a.batch, chosen, a.series.columns, a.json, out, err,
-                               requested ? *requested : BuiltInConstantSet());
+        (WantsRecipe(a.recipe) || WantsMix(a.recipe) || a.constants))
+        throw BadInput{"--add, --add-free, --components-file and --solver go with one solution, "
+                       "a series or a batch, not with --recipe, --mix or --constants"};
     if (WantsMix(a.recipe))
         return RunMix(a.recipe, a.json, out, err);
+    // Whether the constants are the command line's own or only the carrier of the
+    // components in use (for --export-constants): only its own replace an opened file's.
+    const bool ownConstants = requested.has_value();
     Session session;
     StartSession(session);
     if (const auto code = ApplyComponentsOptions(a.components, requested, session, out))
         return *code;
+    // A batch's columns ADD:NAME may add components no --add names: with --temperature the
+    // whole catalog is moved, as a single calculation's is.
+    if (!a.batch.file.empty() && !a.constantsOptions.temperature.empty() &&
+        session.catalog.components.empty()) {
+        const ConstantSetOrError bundled = ReadBundledCatalog();
+        if (!bundled.ok())
+            throw BadInput{bundled.error->Describe()};
+        session.catalog = bundled.set.catalog;
+    }
     MoveAddedComponents(a.constantsOptions, session, requested, err);
+    if (!a.batch.file.empty())
+        return RunBatchCommand(a.batch, chosen, a.series.columns, a.json, out, err,
+                               ownConstants ? *requested : BuiltInConstantSet(),
+                               {session.catalog, session.added, session.solver});
     if (const auto code =
             RunConstantsOptions(a.constantsOptions, requested, session, args, a.json, out, err))
         return *code;
     if (a.constants)
         return PrintConstantsCommand(session, a, chosen, out);
-    return RunSolutionCommand(session, a, requested, chosen, out, err);
+    return RunSolutionCommand(session, a, ownConstants ? requested : std::nullopt, chosen, out,
+                              err);
 }
 
 int RunUnchecked(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -232,21 +232,37 @@ nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c)
     return out;
 }
 
+namespace {
+
+nlohmann::ordered_json ComponentJson(const ComponentResult& c) {
+    nlohmann::ordered_json one;
+    one["name"] = c.name;
+    one["kind"] = c.kind == ComponentKind::Metal ? "metal" : "ligand";
+    one["total_M"] = static_cast<double>(c.total);
+    one["free_M"] = static_cast<double>(c.free);
+    one["species"] = nlohmann::ordered_json::array();
+    for (const ComponentSpecies& sp : c.species)
+        one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
+    return one;
+}
+
+} // namespace
+
 nlohmann::ordered_json ComponentsJson(const Session& s) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ComponentResult& c : s.componentResults) {
-        nlohmann::ordered_json one;
-        one["name"] = c.name;
-        one["kind"] = c.kind == ComponentKind::Metal ? "metal" : "ligand";
-        one["total_M"] = static_cast<double>(c.total);
-        one["free_M"] = static_cast<double>(c.free);
-        one["species"] = nlohmann::ordered_json::array();
-        for (const ComponentSpecies& sp : c.species)
-            one["species"].push_back({{"name", sp.name}, {"M", static_cast<double>(sp.M)}});
+        nlohmann::ordered_json one = ComponentJson(c);
         if (IndicatorOf(s, c))
             one["indicator"] = IndicatorJson(s, c);
         list.push_back(one);
     }
+    return list;
+}
+
+nlohmann::ordered_json ComponentsJson(const std::vector<ComponentResult>& results) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ComponentResult& c : results)
+        list.push_back(ComponentJson(c));
     return list;
 }
 

@@ -47,6 +47,9 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& options,
 // the specified one.
 void PrintComponentBlocks(std::ostream& out, const Session& session);
 nlohmann::ordered_json ComponentsJson(const Session& session);
+// The same list for the results of a series point or a batch row (without an indicator's
+// "indicator" member, which needs the point's session).
+nlohmann::ordered_json ComponentsJson(const std::vector<ComponentResult>& results);
 // An indicator's "indicator" member: what each metal holds of it and its Ca Kd.
 nlohmann::ordered_json IndicatorJson(const Session& session, const ComponentResult& indicator);
 

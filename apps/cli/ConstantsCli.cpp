@@ -261,7 +261,8 @@ std::optional<ConstantSet> RequestedConstantSet(const ConstantsCliOptions& optio
 
 void MoveAddedComponents(const ConstantsCliOptions& options, Session& session,
                          std::optional<ConstantSet>& requested, std::ostream& err) {
-    if (options.temperature.empty() || session.added.empty())
+    // Without an --add the catalog still moves: a batch's columns ADD:NAME add from it.
+    if (options.temperature.empty() || session.catalog.entries.empty())
         return;
     const long double celsius =
         NumberOption("--temperature", options.temperature, "degrees Celsius from 0 to 60");

@@ -2,6 +2,7 @@
 
 #include "cli/CliRun.h"
 #include "cli/CliWarnings.h"
+#include "cli/ComponentsCli.h"
 #include "cli/ErrorLine.h"
 #include "cli/RecordJson.h"
 #include "format/Quoted.h"
@@ -30,7 +31,8 @@ CalculationOutcome JsonResult(const SeriesPoint& point) {
     return result;
 }
 
-nlohmann::ordered_json PointJson(const SeriesPoint& point, const CalculationOutcome& result) {
+nlohmann::ordered_json PointJson(const SeriesPoint& point, const CalculationOutcome& result,
+                                 bool withComponents) {
     const bool ok = result.status == OutcomeStatus::Ok;
     nlohmann::ordered_json json;
     // Texts as typed may hold any bytes; JSON holds UTF-8 only, so they are written out as
@@ -42,6 +44,8 @@ nlohmann::ordered_json PointJson(const SeriesPoint& point, const CalculationOutc
     json["passes"] = result.passes;
     json["report"] = ok ? result.report : std::vector<std::string>{};
     json["warnings"] = result.warnings;
+    if (withComponents)
+        json["components"] = ok ? ComponentsJson(point.components) : nlohmann::ordered_json();
     return json;
 }
 
@@ -65,7 +69,8 @@ std::string Indented(const nlohmann::ordered_json& value, std::size_t indent) {
 
 void AddSeriesOptions(CLI::App& app, SeriesOptions& options) {
     app.add_option("--vary", options.vary,
-                   "a series: CODE=FROM:TO:STEP (p9:p4.5:0.5 steps in p units) or CODE=T1,T2,...")
+                   "a series: CODE=FROM:TO:STEP (p9:p4.5:0.5 steps in p units) or CODE=T1,T2,...; "
+                   "ADD:NAME=RANGE varies an added component's amount")
         ->type_name("CODE=RANGE");
     app.add_option("--columns", options.columns,
                    "the record fields of a series' or a batch's table, NAME,NAME,... (pMg too)")
@@ -81,8 +86,9 @@ std::optional<std::string> SavedSeriesOf(const SeriesOptions& options, SavedSeri
         return "--vary needs CODE=RANGE, got " + Quoted(options.vary);
     saved.vary = options.vary.substr(0, eq);
     saved.range = options.vary.substr(eq + 1);
-    if (!FieldFromCode(saved.vary))
-        return "--vary: unknown field code \"" + saved.vary + "\" (codes: " + FieldCodeList() + ")";
+    if (!FieldFromCode(saved.vary) && saved.vary.rfind(kAddedPrefix, 0) != 0)
+        return "--vary: unknown field code \"" + saved.vary + "\" (codes: " + FieldCodeList() +
+               ", or ADD:NAME of an added component)";
     if (!options.columns.empty()) {
         std::vector<RecordColumn> columns;
         if (auto error = ParseColumns(options.columns, columns))
@@ -100,12 +106,20 @@ int RunSeriesCommand(const SeriesOptions& options, const Solution& solution, boo
         WriteErrorLine(err, *error);
         return kExitBadInput;
     }
-    const Field field = *FieldFromCode(saved.vary);
     SeriesPlan plan;
-    if (const auto error = PlanSeries(solution, {field, saved.range}, plan)) {
+    const auto field = FieldFromCode(saved.vary);
+    if (const auto error =
+            field ? PlanSeries(solution, {*field, saved.range}, plan)
+                  : PlanComponentSeries(solution, saved.vary.substr(kAddedPrefix.size()),
+                                        saved.range, plan)) {
         WriteErrorLine(err, "--vary " + *error);
         return kExitBadInput;
     }
+    // Columns of the added components only when there are any: a series without stays as
+    // it was.
+    std::vector<std::string> componentNames;
+    for (const ComponentAmount& a : solution.components.added)
+        componentNames.push_back(a.name);
     // Point by point, each written when it is done: a long series never waits in memory.
     CalculationContext context;
     if (json) {
@@ -117,7 +131,8 @@ int RunSeriesCommand(const SeriesOptions& options, const Solution& solution, boo
         for (std::size_t i = 0; i < plan.texts.size() && out; ++i) {
             const SeriesPoint point = RunSeriesPoint(plan, i, &context);
             const CalculationOutcome result = JsonResult(point);
-            out << (i ? ",\n    " : "\n    ") << Indented(PointJson(point, result), 4);
+            out << (i ? ",\n    " : "\n    ")
+                << Indented(PointJson(point, result, !componentNames.empty()), 4);
             PrintWarnings(err, result.warnings, saved.vary + "=" + point.text);
         }
         out << (plan.texts.empty() ? "]" : "\n  ]")
@@ -129,13 +144,16 @@ int RunSeriesCommand(const SeriesOptions& options, const Solution& solution, boo
     if (!options.columns.empty())
         ParseColumns(options.columns, columns);
     const TableFormat format = options.format == "tsv" ? TableFormat::Tsv : TableFormat::Csv;
-    out << TableLine(SeriesHeader(saved.vary, columns), format);
+    std::vector<std::string> header = SeriesHeader(saved.vary, columns);
+    AppendComponentHeader(componentNames, header);
+    out << TableLine(header, format);
     for (std::size_t i = 0; i < plan.texts.size() && out; ++i) {
         const SeriesPoint point = RunSeriesPoint(plan, i, &context);
         // The point's text and message as a terminal may show them, as the batch's table.
         std::vector<std::string> cells = SeriesRowCells(point, columns);
         cells[0] = TerminalSafe(cells[0]);
         cells[2] = TerminalSafe(cells[2]);
+        AppendComponentCells(point.result, point.components, componentNames, cells);
         out << TableLine(cells, format);
         PrintWarnings(err, point.result.warnings, saved.vary + "=" + point.text);
     }

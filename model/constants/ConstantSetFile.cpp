@@ -368,10 +368,19 @@ ParseConstantSetMember(std::string_view text, const std::string& member, const s
     ConstantSetOrError out;
     try {
         const Json doc = ParseJsonText<Json>(text);
-        const auto it = doc.is_object() ? doc.find(member) : doc.end();
-        if (it == doc.end())
-            return std::nullopt;
-        out.set = ReadDocument(*it);
+        // "a.b" is the member b of the object a: a solution file keeps its components' set
+        // inside its "components" part.
+        const Json* at = &doc;
+        for (std::size_t start = 0; start <= member.size();) {
+            const std::size_t dot = std::min(member.find('.', start), member.size());
+            const auto it =
+                at->is_object() ? at->find(member.substr(start, dot - start)) : at->end();
+            if (it == at->end())
+                return std::nullopt;
+            at = &*it;
+            start = dot + 1;
+        }
+        out.set = ReadDocument(*at);
     } catch (const JsonTextError& e) {
         out.error = ConstantSetError{file, e.problem};
     } catch (const Json::exception& e) {

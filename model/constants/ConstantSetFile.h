@@ -46,7 +46,8 @@ ConstantSetOrError ReadBundledCatalog();
 
 // A set held as the member `member` of another JSON document's top-level object (a solution
 // file keeps its constants so); nullopt when the document has no such member. The messages
-// name the member: "constants: constants[2] ...".
+// name the member: "constants: constants[2] ...". A dotted name ("components.catalog") is a
+// member of a member.
 std::optional<ConstantSetOrError> ParseConstantSetMember(std::string_view documentText,
                                                          const std::string& member,
                                                          const std::string& file);

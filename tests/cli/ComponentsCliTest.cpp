@@ -139,10 +139,12 @@ TEST(ComponentsCli, BadInputsAreRefusedInOneLine) {
         {{"--add-free", "Bap=1"}, "--add-free Bap: a free concentration is given for a metal"},
         {{"--add", "Bap=1", "--add", "Bap=2"}, "Bap is added twice"},
         {{"--solver", "fast"}, "--solver is \"fast\"; give bracketing or newton"},
-        {{"--add", "Bap=1", "--vary", "TC=0:1:3"},
-         "--add, --add-free, --components-file and --solver"},
-        {{"--add", "Bap=1", "--save", "never-written.molvex"},
-         "--save does not keep added components yet"},
+        {{"--add", "Bap=1", "--recipe", "never-read.json"},
+         "--add, --add-free, --components-file and --solver go with one solution, a series or "
+         "a batch"},
+        {{"--add", "Bap=1", "--vary", "ADD:Xm=1,2"}, "--vary ADD:Xm: Xm is not added"},
+        {{"--add", "Bap=1", "--vary", "ADD:Bap=2:1"}, "--vary ADD:Bap: "},
+        {{"--vary", "ADX:Bap=1,2"}, "--vary: unknown field code \"ADX:Bap\""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--components-file", lib};

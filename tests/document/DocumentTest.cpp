@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OtherFormat", Valid("molvex-solution", "molvex-recipe"),
                 "its \"format\" is \"molvex-recipe\""},
         BadFile{"NoFormat", Valid("\"format\"", "\"form\""), "lacks \"format\""},
-        BadFile{"NewerVersion", Valid("\"version\": 1", "\"version\": 2"), "newer"},
+        BadFile{"NewerVersion", Valid("\"version\": 1", "\"version\": 3"), "newer"},
         BadFile{"VersionText", Valid("\"version\": 1", "\"version\": \"1\""), "\"version\""},
         BadFile{"NoMode", Valid("\"mode\"", "\"mood\""), "lacks \"mode\""},
         BadFile{"ModeEight", Valid("\"mode\": 3", "\"mode\": 8"), "from 1 to 7"},

@@ -10,11 +10,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <sstream>
+
 namespace molvex {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+// The components part is read a second time with numbers as extended reals (strtold), so that
+// an amount reads back to the bits it was written from.
+using ExactJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                       std::int64_t, std::uint64_t, long double>;
 
 struct Problem {
     std::string text;
@@ -91,7 +98,8 @@ SavedSeries SeriesOf(const Json& series) {
         throw Problem{"\"series\" must be an object"};
     SavedSeries saved;
     saved.vary = StringOf(Member(series, "vary", "\"series\" "), "\"vary\" of \"series\"");
-    if (!FieldFromCode(saved.vary))
+    // ADD:NAME is checked against the components once they are read.
+    if (!FieldFromCode(saved.vary) && saved.vary.rfind(kAddedPrefix, 0) != 0)
         throw Problem{"\"vary\" of \"series\" is not a field code: " +
                       JsonExcerpt(Json(saved.vary))};
     saved.range = StringOf(Member(series, "range", "\"series\" "), "\"range\" of \"series\"");
@@ -126,6 +134,9 @@ SolutionDocument DocumentOf(const Json& root) {
     const Json& version = Member(root, "version", "the file ");
     if (!version.is_number_integer() || version.get<long long>() < 1)
         throw Problem{"\"version\" must be a whole number from 1, not " + JsonExcerpt(version)};
+    if (root.contains("components") && version.get<long long>() < kComponentsDocumentVersion)
+        throw Problem{"\"components\" needs version " + std::to_string(kComponentsDocumentVersion) +
+                      " of the file, not " + JsonExcerpt(version)};
     if (version.get<long long>() > kDocumentVersion)
         throw Problem{"the file is of version " + JsonExcerpt(version) +
                       ", newer than this MOLVEX reads (up to version " +
@@ -165,6 +176,125 @@ SolutionDocument DocumentOf(const Json& root) {
     return document;
 }
 
+bool InUse(const std::vector<ComponentAmount>& added, const std::string& name) {
+    if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
+        return true;
+    for (const ComponentAmount& a : added)
+        if (a.name == name)
+            return true;
+    return false;
+}
+
+// The components added and every entry that joins two components in use (a built-in one is
+// always in use), in the catalog's order: what the file needs to compute without it.
+ComponentCatalog CatalogInUse(const SolutionComponents& components) {
+    ComponentCatalog inUse;
+    for (const AddedComponent& c : components.catalog.components)
+        if (InUse(components.added, c.name)) {
+            inUse.components.push_back(c);
+            inUse.components.back().file.clear();
+        }
+    for (const ComponentEntry& e : components.catalog.entries)
+        if (InUse(components.added, e.metal) && InUse(components.added, e.ligand))
+            inUse.entries.push_back(e);
+    return inUse;
+}
+
+bool HoldsComponents(const Solution& solution) {
+    return !solution.components.added.empty() ||
+           solution.components.solver != SolverChoice::Specified;
+}
+
+// The "components" part as a member of the file's top-level object, its first line left to the
+// caller. Amounts and the catalog's numbers are written exactly.
+std::string ComponentsText(const SolutionComponents& components) {
+    std::ostringstream out;
+    out << "{\n    \"solver\": "
+        << (components.solver == SolverChoice::Newton ? "\"newton\"" : "\"bracketing\"");
+    out << ",\n    \"added\": [";
+    for (std::size_t n = 0; n < components.added.size(); ++n) {
+        const ComponentAmount& a = components.added[n];
+        out << (n ? ",\n      " : "\n      ") << "{\"name\": " << Quoted(a.name) << ", \""
+            << (a.freeGiven ? "free_m" : "total_m") << "\": " << ExactNumberText(a.value) << "}";
+    }
+    out << (components.added.empty() ? "]" : "\n    ]");
+    if (!components.added.empty()) {
+        // A set of the components only: it gives no constant of the built-in grid.
+        ConstantSet set = BuiltInConstantSet();
+        set.name = "components in use";
+        set.source.clear();
+        for (auto& ligand : set.constants)
+            for (auto& cation : ligand)
+                for (SetConstant& c : cation)
+                    c.fromBuiltIn = true;
+        set.catalog = CatalogInUse(components);
+        out << ",\n    \"catalog\": " << ConstantSetText(set, 4);
+        std::string text = out.str();
+        text.pop_back(); // the set's closing line end
+        return text + "\n  }";
+    }
+    return out.str() + "\n  }";
+}
+
+long double AmountOf(const ExactJson& value, const std::string& at) {
+    if (!value.is_number() || !std::isfinite(value.get<long double>()) ||
+        value.get<long double>() < 0)
+        throw Problem{at + " must be a number, 0 or more (mol/l), not " + JsonExcerpt(value)};
+    return value.get<long double>();
+}
+
+// The amounts and the solver of a "components" part; the catalog is read apart, as a set.
+void ReadComponentsPart(const ExactJson& part, const ComponentCatalog& catalog,
+                        SolutionComponents& components) {
+    const std::string where = "\"components\"";
+    if (!part.is_object())
+        throw Problem{where + " must be an object"};
+    for (const auto& [key, value] : part.items())
+        if (key != "solver" && key != "added" && key != "catalog")
+            throw Problem{where + " has the unknown key " + JsonExcerpt(Json(key)) +
+                          " (keys: solver, added, catalog)"};
+    if (const auto solver = part.find("solver"); solver != part.end()) {
+        if (*solver != "bracketing" && *solver != "newton")
+            throw Problem{"components.solver must be \"bracketing\" or \"newton\", not " +
+                          JsonExcerpt(*solver)};
+        components.solver = *solver == "newton" ? SolverChoice::Newton : SolverChoice::Specified;
+    }
+    const auto added = part.find("added");
+    if (added == part.end())
+        return;
+    if (!added->is_array())
+        throw Problem{"components.added must be a list of {\"name\", \"total_m\" or \"free_m\"}"};
+    for (std::size_t n = 0; n < added->size(); ++n) {
+        const ExactJson& a = (*added)[n];
+        std::string at = "components.added[" + std::to_string(n) + "]";
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string())
+            throw Problem{at + " must be an object with a \"name\" in quotes"};
+        ComponentAmount amount;
+        amount.name = a["name"].get<std::string>();
+        at += " (" + QuotedText(amount.name) + ")";
+        for (const auto& [key, value] : a.items())
+            if (key != "name" && key != "total_m" && key != "free_m")
+                throw Problem{at + " has the unknown key " + JsonExcerpt(Json(key)) +
+                              " (keys: name, total_m, free_m)"};
+        const bool total = a.contains("total_m"), free = a.contains("free_m");
+        if (total == free)
+            throw Problem{at + " must give one of \"total_m\" and \"free_m\""};
+        amount.freeGiven = free;
+        amount.value =
+            AmountOf(a[free ? "free_m" : "total_m"], at + (free ? " free_m" : " total_m"));
+        for (const ComponentAmount& before : components.added)
+            if (before.name == amount.name)
+                throw Problem{at + " is added twice"};
+        const AddedComponent* c = FindComponent(catalog, amount.name);
+        if (!c)
+            throw Problem{at + " names no component of components.catalog"};
+        if (free && c->kind != ComponentKind::Metal)
+            throw Problem{at + " gives free_m of a ligand: a free concentration is given for a "
+                               "metal only"};
+        components.added.push_back(amount);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> NotUtf8Problem(const SolutionDocument& document) {
@@ -193,7 +323,8 @@ std::optional<std::string> NotUtf8Problem(const SolutionDocument& document) {
 std::string WriteDocumentText(const SolutionDocument& document) {
     Json root;
     root["format"] = kDocumentFormat;
-    root["version"] = kDocumentVersion;
+    const bool components = HoldsComponents(document.solution);
+    root["version"] = components ? kComponentsDocumentVersion : 1;
     root["title"] = document.title;
     root["notes"] = document.notes;
     // The specified activity term is the default and writes nothing, so that files stay as
@@ -226,6 +357,12 @@ std::string WriteDocumentText(const SolutionDocument& document) {
                                   {"counter_ions", c.counterIons}};
     // Texts the user typed may hold any bytes: keep them, never throw on bad UTF-8.
     std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    if (components) {
+        // Exact amounts and constants, as the constants below: inserted as text.
+        const std::size_t close = text.rfind("\n}");
+        text = text.substr(0, close) +
+               ",\n  \"components\": " + ComponentsText(document.solution.components) + "\n}\n";
+    }
     if (!IsBuiltInSet(document.solution.constants)) {
         // The set goes in as its own exact text (double-precision JSON would lose digits),
         // as the last member: the dump ends "\n}\n".
@@ -259,6 +396,32 @@ SolutionDocument ReadDocumentText(std::string_view text, const std::string& file
         const ActivityModel model = document.solution.constants.activityModel;
         document.solution.constants = constants->set;
         document.solution.constants.activityModel = model;
+    }
+    if (root.contains("components")) {
+        SolutionComponents& components = document.solution.components;
+        if (const auto catalog = ParseConstantSetMember(text, "components.catalog", fileName)) {
+            if (!catalog->ok())
+                throw DocumentError(fileName, catalog->error->message);
+            components.catalog = catalog->set.catalog;
+            for (AddedComponent& c : components.catalog.components)
+                c.file = fileName;
+        }
+        try {
+            ReadComponentsPart(ParseJsonText<ExactJson>(text)["components"], components.catalog,
+                               components);
+        } catch (const Problem& p) {
+            throw DocumentError(fileName, p.text);
+        }
+    }
+    if (document.series && !FieldFromCode(document.series->vary)) {
+        const std::string name = document.series->vary.substr(kAddedPrefix.size());
+        bool added = false;
+        for (const ComponentAmount& a : document.solution.components.added)
+            added = added || a.name == name;
+        if (!added)
+            throw DocumentError(fileName, "\"vary\" of \"series\" is " +
+                                              JsonExcerpt(Json(document.series->vary)) +
+                                              ", which names no component the file adds");
     }
     return document;
 }

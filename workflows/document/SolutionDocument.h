@@ -15,12 +15,19 @@
 namespace molvex {
 
 inline constexpr std::string_view kDocumentFormat = "molvex-solution";
-inline constexpr int kDocumentVersion = 1;
+// The newest version read: 2 holds added components. A solution without any is still
+// written as version 1, byte for byte as before.
+inline constexpr int kDocumentVersion = 2;
+inline constexpr int kComponentsDocumentVersion = 2;
+
+// The prefix of a series' "vary" that names an added component rather than a field:
+// "ADD:BAPTA" varies BAPTA's total (or its free concentration, when that is given).
+inline constexpr std::string_view kAddedPrefix = "ADD:";
 
 // A series as the file keeps it: the field varied, its range, the table's columns and
 // how the plot shows them. Read and checked by the series engine when it runs.
 struct SavedSeries {
-    std::string vary;                 // a field code
+    std::string vary;                 // a field code, or ADD:NAME of an added component
     std::string range;                // FROM:TO:STEP or T1,T2,...
     std::vector<std::string> columns; // empty: the mode's default columns
     std::string plotX;                // a column name; empty: the varied field
@@ -32,7 +39,9 @@ struct SavedSeries {
 
 struct SolutionDocument {
     // The whole solution: its constants are written to the file when they are not the
-    // built-in ones, and a file without them holds the built-in ones.
+    // built-in ones, and a file without them holds the built-in ones. Its added components
+    // are written with the catalog's components and entries they use (and no others), so
+    // that the file computes the same without the catalog.
     Solution solution;
     std::string title;
     std::string notes;
@@ -62,7 +71,9 @@ std::string WriteDocumentText(const SolutionDocument& document);
 
 // Reads a file's text; fileName only names it in errors. Throws DocumentError when the
 // text is not JSON, has another format or a newer version, lacks a field, has a field
-// of the wrong kind, or holds a text that the panel of its mode would reject.
+// of the wrong kind, holds a text that the panel of its mode would reject, or a
+// components part that is not whole (an amount naming no component of its catalog, a bad
+// entry of the catalog).
 SolutionDocument ReadDocumentText(std::string_view text, const std::string& fileName);
 
 // The file at path, read whole; throws DocumentError.

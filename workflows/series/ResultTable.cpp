@@ -108,6 +108,25 @@ void AppendValueCells(const CalculationOutcome& result, const std::vector<Record
                             : std::string());
 }
 
+void AppendComponentHeader(const std::vector<std::string>& names, std::vector<std::string>& cells) {
+    for (const std::string& name : names) {
+        cells.push_back(name + "_total_M");
+        cells.push_back(name + "_free_M");
+    }
+}
+
+void AppendComponentCells(const CalculationOutcome& result,
+                          const std::vector<ComponentResult>& components,
+                          const std::vector<std::string>& names, std::vector<std::string>& cells) {
+    for (const std::string& name : names) {
+        const auto found = std::find_if(components.begin(), components.end(),
+                                        [&](const ComponentResult& c) { return c.name == name; });
+        const bool shown = result.status == OutcomeStatus::Ok && found != components.end();
+        cells.push_back(shown ? NumberCell(found->total) : std::string());
+        cells.push_back(shown ? NumberCell(found->free) : std::string());
+    }
+}
+
 std::vector<std::string> SeriesRowCells(const SeriesPoint& point,
                                         const std::vector<RecordColumn>& columns) {
     std::vector<std::string> cells = {point.text, StatusName(point.result.status),

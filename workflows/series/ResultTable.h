@@ -32,4 +32,13 @@ std::vector<std::string> SeriesRowCells(const SeriesPoint& point,
 void AppendValueCells(const CalculationOutcome& result, const std::vector<RecordColumn>& columns,
                       std::vector<std::string>& cells);
 
+// Two columns per added component, "NAME_total_M" and "NAME_free_M", in the order given.
+void AppendComponentHeader(const std::vector<std::string>& names, std::vector<std::string>& cells);
+
+// Their values from a result's components (mol/l), empty cells unless it is ok or where the
+// result has no such component.
+void AppendComponentCells(const CalculationOutcome& result,
+                          const std::vector<ComponentResult>& components,
+                          const std::vector<std::string>& names, std::vector<std::string>& cells);
+
 } // namespace molvex

@@ -21,8 +21,10 @@ struct SeriesDefinition {
 };
 
 struct SeriesPoint {
-    std::string text; // typed into the varied field
+    std::string text; // typed into the varied field, or the varied component's amount
     CalculationOutcome result;
+    // Each added component's results when the result is ok, in the order they were added.
+    std::vector<ComponentResult> components;
     // The bands of its values from the constants' uncertainty, when the run asked for them.
     std::optional<Uncertainty> bands;
 };
@@ -32,6 +34,9 @@ struct SeriesPoint {
 struct SeriesPlan {
     Session start; // the solution's texts typed in, nothing calculated
     Field field = Field::PC;
+    // Set when the series varies an added component instead of a field: its place among
+    // the start's added amounts, whose total (or free concentration) each text replaces.
+    std::optional<std::size_t> component;
     std::vector<std::string> texts;
 };
 
@@ -40,6 +45,13 @@ struct SeriesPlan {
 // constants.
 std::optional<std::string> PlanSeries(const Solution& solution, const SeriesDefinition& definition,
                                       SeriesPlan& plan);
+
+// The same for a series of the added component `name`: its total, or its free concentration
+// when the solution gives that, over `range` as a concentration field reads it (mM or p
+// texts). Why it cannot run (the component is not added, the range cannot be read), or
+// nothing with the plan filled.
+std::optional<std::string> PlanComponentSeries(const Solution& solution, const std::string& name,
+                                               const std::string& range, SeriesPlan& plan);
 
 // Where series points or batch rows are calculated one after another on one thread. The
 // session is copied whole from a start only when the start changes; before each other
