@@ -125,10 +125,16 @@ TEST(ComputedIonicStrength, CountsAddedComponentsAndAnAddedKOnce) {
         EXPECT_NE(ComputedLine(row.args).find(row.line), std::string::npos)
             << ComputedLine(row.args);
     EXPECT_EQ(RunIt(with(kRelaxing, {"--add", "K=90"})).code, kExitBadInput);
-    // 5 mM citrate, taken as its free acid, takes more KOH and raises I.
+    // 5 mM citrate, taken as its free acid, takes more KOH and raises I; saved with the
+    // solution, it is counted again on opening.
     const std::string citrate = ComputedLine(with(kRelaxing, {"--add", "Citrate=5"}));
     ASSERT_EQ(citrate.rfind("Ionic strength computed", 0), 0u) << citrate;
     EXPECT_NE(citrate, plain);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "molvex-cli-computed-citrate.molvex").string();
+    ASSERT_EQ(RunIt(with(kRelaxing, {"--add", "Citrate=5", "--save", file})).code, kExitOk);
+    EXPECT_EQ(ComputedLine({"--open", file}), citrate);
+    std::filesystem::remove(file);
 }
 
 // Saved with the solution: --open computes it again, a companion option given beside it
