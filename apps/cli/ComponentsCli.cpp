@@ -1,92 +1,19 @@
 #include "cli/ComponentsCli.h"
 
-#include "constants/ConstantSetFile.h"
-#include "format/Format.h"
-#include "panel/NumberText.h"
-#include "solution/Indicator.h"
+#include "panel/AddedComponents.h"
+
+#include <variant>
 
 namespace molvex {
 
 namespace {
 
-bool InUse(const Session& s, const std::string& name) {
-    if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
-        return true;
-    for (const ComponentAmount& a : s.added)
-        if (a.name == name)
-            return true;
-    return false;
-}
-
 ComponentAmount AmountOf(const std::string& assignment, bool freeGiven,
                          const ComponentCatalog& catalog) {
-    const char* option = freeGiven ? "--add-free" : "--add";
-    const std::size_t eq = assignment.find('=');
-    if (eq == std::string::npos)
-        throw ComponentsCliError{std::string(option) + " expects NAME=TEXT, got \"" + assignment +
-                                 "\""};
-    ComponentAmount a;
-    a.name = assignment.substr(0, eq);
-    a.freeGiven = freeGiven;
-    const AddedComponent* c = FindComponent(catalog, a.name);
-    if (!c)
-        throw ComponentsCliError{std::string(option) + ": \"" + a.name +
-                                 "\" is no component of the catalog (--list-components lists "
-                                 "them)"};
-    if (freeGiven && c->kind != ComponentKind::Metal)
-        throw ComponentsCliError{"--add-free " + a.name +
-                                 ": a free concentration is given for a metal only; give a "
-                                 "ligand's total with --add"};
-    const std::string text = assignment.substr(eq + 1);
-    const ParsedConcentration parsed = ParseConcentration(text);
-    if (!parsed.number.ok() || !(parsed.molar() >= 0))
-        throw ComponentsCliError{std::string(option) + " " + a.name + "=\"" + text +
-                                 "\" is not a concentration (a number in mM, 0 or more, or p "
-                                 "and an exponent: p6 is 1 uM)"};
-    a.value = parsed.molar();
-    return a;
-}
-
-std::string Padded(std::string s, std::size_t width) {
-    if (s.size() < width)
-        s.resize(width, ' ');
-    return s;
-}
-
-const AddedComponent* IndicatorOf(const Session& s, const ComponentResult& c) {
-    const AddedComponent* found = FindComponent(s.catalog, c.name);
-    return found && found->indicator ? found : nullptr;
-}
-
-std::optional<IndicatorKd> CaKdOf(const Session& s, const ComponentResult& c) {
-    return IndicatorKdIn(s.table, s.catalog, c.name, "Ca", s.record.IonicStrength, s.record.PH);
-}
-
-std::string KdConditions(long double ionicStrength, std::optional<long double> pH,
-                         std::optional<long double> celsius) {
-    std::string out = " at I = " + FormatRealUnpadded(ionicStrength, 10, 3) + " M";
-    if (pH)
-        out += ", pH " + FormatRealUnpadded(*pH, 10, 2);
-    if (celsius)
-        out += ", " + FormatRealUnpadded(*celsius, 10, 1) + " C";
-    return out;
-}
-
-// An indicator's lines after its species: what each metal holds of it, and its Ca Kd in
-// the solution beside the one its source measured.
-void PrintIndicatorLines(std::ostream& out, const Session& s, const ComponentResult& c) {
-    for (const BoundShare& b : BoundShares(c)) {
-        std::string label = b.metal.substr(0, 5) + "-bound";
-        out << "  " << Padded(label, 12) << FormatConcentration(b.held) << " ("
-            << FormatRealUnpadded(100 * b.fraction, 10, 3) << " % of the total)\n";
-    }
-    if (const std::optional<IndicatorKd> kd = CaKdOf(s, c)) {
-        out << "  " << Padded("Kd Ca", 12) << FormatConcentration(kd->kd)
-            << KdConditions(kd->ionicStrength, kd->pH, std::nullopt) << '\n';
-        out << "  " << Padded("measured", 12) << FormatConcentration(kd->measuredKd)
-            << KdConditions(kd->measuredIonicStrength, kd->measuredPH, kd->measuredTemperatureC)
-            << (kd->measuredPH ? " (an apparent Kd)" : "") << '\n';
-    }
+    auto read = ReadComponentAmount(assignment, freeGiven, catalog);
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentAmount>(read);
 }
 
 } // namespace
@@ -120,21 +47,11 @@ bool WantsComponents(const ComponentsCliOptions& o) {
 
 ComponentCatalog ReadCatalog(const ComponentsCliOptions& o,
                              const std::optional<ConstantSet>& requested) {
-    ConstantSetOrError bundled = ReadBundledCatalog();
-    if (!bundled.ok())
-        throw ComponentsCliError{bundled.error->Describe()};
-    ComponentCatalog catalog = bundled.set.catalog;
-    if (!o.catalog.empty()) {
-        ConstantSetOrError more = ReadConstantSetFile(o.catalog);
-        if (!more.ok())
-            throw ComponentsCliError{more.error->Describe()};
-        for (AddedComponent& c : more.set.catalog.components)
-            c.file = o.catalog;
-        MergeCatalog(catalog, more.set.catalog);
-    }
-    if (requested && !requested->catalog.components.empty())
-        MergeCatalog(catalog, requested->catalog);
-    return catalog;
+    const bool own = requested && !requested->catalog.components.empty();
+    auto read = ReadCatalog(o.catalog, own ? requested->catalog : ComponentCatalog{});
+    if (const std::string* message = std::get_if<std::string>(&read))
+        throw ComponentsCliError{*message};
+    return std::get<ComponentCatalog>(std::move(read));
 }
 
 std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
@@ -172,36 +89,14 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& o,
     if (!s.added.empty()) {
         if (!requested)
             requested = s.constants;
-        ComponentCatalog inUse;
-        for (const ComponentAmount& a : s.added)
-            inUse.components.push_back(*FindComponent(catalog, a.name));
-        for (const ComponentEntry& e : catalog.entries)
-            if (InUse(s, e.metal) && InUse(s, e.ligand))
-                inUse.entries.push_back(e);
-        requested->catalog = inUse;
+        requested->catalog = CatalogInUse(catalog, s.added);
     }
     return std::nullopt;
 }
 
 void PrintComponentBlocks(std::ostream& out, const Session& s) {
-    for (const ComponentResult& c : s.componentResults) {
-        out << c.name
-            << (c.kind == ComponentKind::Metal ? " (added metal)"
-                : IndicatorOf(s, c)            ? " (added ligand, indicator)"
-                                               : " (added ligand)")
-            << '\n';
-        out << "  " << Padded("total", 12) << FormatConcentration(c.total) << '\n';
-        out << "  " << Padded("free", 12) << FormatConcentration(c.free) << '\n';
-        for (const ComponentSpecies& sp : c.species) {
-            std::string name = sp.name.size() > 40 ? sp.name.substr(0, 40) : sp.name;
-            out << "  " << Padded(name, 12) << (name.size() >= 12 ? " " : "")
-                << FormatConcentration(sp.M) << '\n';
-        }
-        if (IndicatorOf(s, c))
-            PrintIndicatorLines(out, s, c);
-    }
-    if (s.generalSolverUsed)
-        out << "Solver: general (Newton on the logarithms of the free metals)\n";
+    for (const std::string& line : ComponentBlockLines(s))
+        out << line << '\n';
 }
 
 nlohmann::ordered_json IndicatorJson(const Session& s, const ComponentResult& c) {

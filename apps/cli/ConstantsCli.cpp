@@ -1,4 +1,5 @@
 #include "cli/ConstantsCli.h"
+
 #include "cli/ErrorLine.h"
 
 #include "cli/OptionChecks.h"
@@ -8,6 +9,7 @@
 #include "constants/Comparison.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
+#include "panel/AddedComponents.h"
 #include "panel/ConstantsText.h"
 #include "panel/NumberText.h"
 #include "panel/ReadInputs.h"
@@ -268,18 +270,7 @@ void MoveAddedComponents(const ConstantsCliOptions& options, Session& session,
         NumberOption("--temperature", options.temperature, "degrees Celsius from 0 to 60");
     // The whole catalog moves, so that every entry the solve may read is at the solution's
     // temperature; only those joining the solution's components are worth a warning.
-    const auto inUse = [&](const std::string& name) {
-        if (IsBuiltInLigandName(name) || IsBuiltInMetalName(name))
-            return true;
-        for (const ComponentAmount& a : session.added)
-            if (a.name == name)
-                return true;
-        return false;
-    };
-    ComponentCatalog used;
-    for (ComponentEntry& e : session.catalog.entries)
-        if (inUse(e.metal) && inUse(e.ligand))
-            used.entries.push_back(e);
+    ComponentCatalog used = CatalogInUse(session.catalog, session.added);
     WarnNotMoved(options.temperature, MoveCatalogToTemperature(used, celsius, std::nullopt), err);
     MoveCatalogToTemperature(session.catalog, celsius, std::nullopt);
     if (requested)

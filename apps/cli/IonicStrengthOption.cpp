@@ -1,9 +1,8 @@
 #include "cli/IonicStrengthOption.h"
 
-#include "format/Format.h"
+#include "checks/ComputedIonicStrength.h"
 
-#include <cmath>
-#include <sstream>
+#include <variant>
 
 namespace molvex {
 
@@ -11,50 +10,6 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& message) {
     throw IonicStrengthOptionError{message};
-}
-
-// A concentration in mM, finite and not below 0, as mol/l.
-long double Millimolar(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    long double value = 0;
-    try {
-        value = std::stold(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value) || value < 0)
-        Refuse(option + ": \"" + text + "\" is not a concentration in mM (a number not below 0)");
-    return value / 1000;
-}
-
-void ReadCounterIons(const std::string& text, IonCountInputs& in) {
-    std::stringstream items(text);
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        const std::size_t eq = item.find('=');
-        const std::string name = item.substr(0, eq);
-        if (eq == std::string::npos || (name != "K" && name != "Na" && name != "Cl"))
-            Refuse("--counter-ions: \"" + item + "\" is not ION=mM with ION one of K, Na, Cl");
-        const long double c = Millimolar("--counter-ions " + name, item.substr(eq + 1));
-        (name == "K" ? in.potassium : name == "Na" ? in.sodium : in.chloride) += c;
-    }
-}
-
-void ReadBuffer(const std::string& text, IonCountInputs& in) {
-    const std::size_t eq = text.find('=');
-    std::string names;
-    for (const PhBuffer& b : PhBuffers())
-        if (HasPKa(b))
-            names += (names.empty() ? "" : ", ") + std::string(b.name);
-    const std::optional<PhBuffer> b =
-        eq == std::string::npos ? std::nullopt : FindPhBuffer(text.substr(0, eq));
-    if (!b)
-        Refuse("--buffer: \"" + text + "\" is not NAME=mM with NAME one of " + names);
-    if (!HasPKa(*b))
-        Refuse("--buffer: no source read for MOLVEX gives the pKa of " + std::string(b->name) +
-               " (buffers with a pKa: " + names + ")");
-    in.buffer = *b;
-    in.bufferTotal = Millimolar("--buffer " + std::string(b->name), text.substr(eq + 1));
 }
 
 } // namespace
@@ -89,13 +44,10 @@ std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& o)
             Refuse("--titrant, --buffer and --counter-ions need --ionic-strength computed");
         return std::nullopt;
     }
-    IonCountInputs in;
-    in.titrant = *titrant;
-    if (!o.buffer.empty())
-        ReadBuffer(o.buffer, in);
-    if (!o.counterIons.empty())
-        ReadCounterIons(o.counterIons, in);
-    return in;
+    auto read = IonCountInputsOf(IonicStrengthChoiceOf(o));
+    if (const std::string* message = std::get_if<std::string>(&read))
+        Refuse(*message);
+    return std::get<IonCountInputs>(read);
 }
 
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& c) {
@@ -130,13 +82,6 @@ IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& o) {
         c.counterIons = o.counterIons;
     }
     return c;
-}
-
-std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant) {
-    return "Ionic strength computed from every ion = " +
-           FormatRealUnpadded(count.ionicStrength, 8, 4) + " M (titrant " +
-           FormatRealUnpadded(count.titrant * 1000, 8, 3) + " mM " +
-           std::string(TitrantName(titrant)) + ")";
 }
 
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant) {

@@ -43,8 +43,7 @@ IonicStrengthCliOptions WithSavedChoice(const IonicStrengthCliOptions& given,
                                         const IonicStrengthChoice& saved);
 IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& options);
 
-// The report's line and the JSON member of a computed ionic strength.
-std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant);
+// The JSON member of a computed ionic strength (its report line: ComputedIonicStrengthLine).
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant);
 
 } // namespace molvex

@@ -180,6 +180,12 @@ bool DocumentMenu::Open(const QString& path) {
     MarkSaved(path);
     // The results are computed again, never read from the file.
     window_.Button1Click();
+    // A computed ionic strength is typed into IO by the count: what the file gives, not a
+    // change of the user's.
+    if (document.solution.ionicStrength.computed) {
+        saved_ = Current();
+        UpdateModified();
+    }
     // After the calculation, so that a window that shows whether the solution is calculated
     // says it is.
     emit DocumentReplaced();

@@ -1,8 +1,10 @@
 #include "ui/Mainf.h"
 
-#include "checks/CalculateWithWarnings.h"
+#include "checks/CalculateWhole.h"
+#include "checks/ComputedIonicStrength.h"
 #include "checks/PlausibilityWarnings.h"
 #include "panel/ConstantsAnalysis.h"
+#include "panel/EditConstants.h"
 #include "panel/ModeCaptions.h"
 #include "ui/Bindf.h"
 #include "ui/Disf.h"
@@ -13,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 namespace molvex {
@@ -128,6 +133,13 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
         b->setMinimumSize(88, 52);
         buttons->addWidget(b);
     }
+    // No letter of its own: Alt+O is the menu item's, which opens the same window.
+    ComponentsButton = new QPushButton(QStringLiteral("Other\ncomponents"), central);
+    ComponentsButton->setObjectName(QStringLiteral("ComponentsButton"));
+    ComponentsButton->setToolTip(
+        QStringLiteral("Ligands and metals beyond the built-in ones, from the catalog"));
+    ComponentsButton->setMinimumSize(88, 52);
+    buttons->addWidget(ComponentsButton);
     buttons->addStretch();
     top->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -135,6 +147,8 @@ TForm1::TForm1(Session& session, QWidget* parent) : QMainWindow(parent), session
 
     BuildFields();
     layout->addWidget(GroupBox1);
+    BuildSolutionAsMade();
+    layout->addWidget(MadeBox);
     layout->addStretch(1);
     setCentralWidget(central);
 
@@ -212,8 +226,118 @@ void TForm1::BuildFields() {
     }
 }
 
+void TForm1::BuildSolutionAsMade() {
+    MadeBox = new QGroupBox(QStringLiteral("Solution as made"));
+    MadeBox->setObjectName(QStringLiteral("MadeBox"));
+    auto* grid = new QGridLayout(MadeBox);
+    grid->setHorizontalSpacing(6);
+    ComputedBox = new QCheckBox(QStringLiteral("Ionic strength computed from every &ion"), MadeBox);
+    ComputedBox->setObjectName(QStringLiteral("ComputedBox"));
+    ComputedBox->setToolTip(QStringLiteral(
+        "Calculate counts every ion of the solved solution (with the titrant that brings it to "
+        "its pH, the buffer and the counter-ions), types the count into IO and calculates "
+        "again, until I moves by at most 1e-9 M. The report then ends with the count."));
+    grid->addWidget(ComputedBox, 0, 0, 1, 4);
+    auto* activityLabel = new QLabel(QStringLiteral("Acti&vity term"), MadeBox);
+    activityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ActivityBox = new QComboBox(MadeBox);
+    ActivityBox->setObjectName(QStringLiteral("ActivityBox"));
+    ActivityBox->addItem(QStringLiteral("piecewise"));
+    ActivityBox->addItem(QStringLiteral("Davies"));
+    ActivityBox->setToolTip(QStringLiteral(
+        "How the constants are moved between ionic strengths: piecewise, the program's own "
+        "term (the default), or Davies' equation with A of water at the constants' "
+        "temperature."));
+    activityLabel->setBuddy(ActivityBox);
+    grid->addWidget(activityLabel, 0, 4);
+    grid->addWidget(ActivityBox, 0, 5);
+
+    auto* titrantLabel = new QLabel(QStringLiteral("Titra&nt"), MadeBox);
+    titrantLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TitrantBox = new QComboBox(MadeBox);
+    TitrantBox->setObjectName(QStringLiteral("TitrantBox"));
+    for (const char* name : {"KOH", "NaOH", "HCl"})
+        TitrantBox->addItem(QString::fromLatin1(name));
+    TitrantBox->setToolTip(QStringLiteral("The base or acid that brings the solution to its pH"));
+    titrantLabel->setBuddy(TitrantBox);
+    auto* bufferLabel = new QLabel(QStringLiteral("B&uffer"), MadeBox);
+    bufferLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    BufferEdit = new QLineEdit(MadeBox);
+    BufferEdit->setObjectName(QStringLiteral("BufferEdit"));
+    BufferEdit->setPlaceholderText(QStringLiteral("HEPES=20"));
+    QStringList buffers;
+    for (const PhBuffer& b : PhBuffers())
+        if (HasPKa(b))
+            buffers << Text(b.name);
+    BufferEdit->setToolTip(QStringLiteral("A pH buffer as NAME=mM, NAME one of %1; empty: none")
+                               .arg(buffers.join(", ")));
+    bufferLabel->setBuddy(BufferEdit);
+    auto* ionsLabel = new QLabel(QStringLiteral("Counter-ion&s"), MadeBox);
+    ionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CounterIonsEdit = new QLineEdit(MadeBox);
+    CounterIonsEdit->setObjectName(QStringLiteral("CounterIonsEdit"));
+    CounterIonsEdit->setPlaceholderText(QStringLiteral("K=100,Cl=100"));
+    CounterIonsEdit->setToolTip(QStringLiteral(
+        "The ions the stocks bring beside the species, as K=mM,Na=mM,Cl=mM; empty: none"));
+    ionsLabel->setBuddy(CounterIonsEdit);
+    grid->addWidget(titrantLabel, 1, 0);
+    grid->addWidget(TitrantBox, 1, 1);
+    grid->addWidget(bufferLabel, 1, 2);
+    grid->addWidget(BufferEdit, 1, 3);
+    grid->addWidget(ionsLabel, 1, 4);
+    grid->addWidget(CounterIonsEdit, 1, 5);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+
+    connect(ComputedBox, &QCheckBox::toggled, this, [this] { IonicStrengthEdited(); });
+    connect(TitrantBox, &QComboBox::currentIndexChanged, this, [this] { IonicStrengthEdited(); });
+    connect(BufferEdit, &QLineEdit::textEdited, this, [this] { IonicStrengthEdited(); });
+    connect(CounterIonsEdit, &QLineEdit::textEdited, this, [this] { IonicStrengthEdited(); });
+    connect(ActivityBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        UseActivityModel(session_, index == 1 ? ActivityModel::Davies : ActivityModel::Piecewise);
+        SyncFields();
+    });
+}
+
+void TForm1::IonicStrengthEdited() {
+    IonicStrengthChoice& choice = session_.ionicStrength;
+    choice.computed = ComputedBox->isChecked();
+    choice.titrant = TitrantBox->currentText().toStdString();
+    choice.buffer = BufferEdit->text().toStdString();
+    choice.counterIons = CounterIonsEdit->text().toStdString();
+    session_.panel.calculated = false;
+    const QString prefix = QStringLiteral("Computed ionic strength: ");
+    auto inputs = IonCountInputsOf(choice);
+    if (const std::string* message = std::get_if<std::string>(&inputs); message && choice.computed)
+        ShowStatus(prefix + QString::fromStdString(*message));
+    else if (StatusText().startsWith(prefix))
+        ShowStatus({});
+    SyncFields();
+}
+
+void TForm1::SyncSolutionAsMade() {
+    const IonicStrengthChoice& choice = session_.ionicStrength;
+    {
+        const QSignalBlocker a(ComputedBox), b(TitrantBox), c(ActivityBox);
+        ComputedBox->setChecked(choice.computed);
+        TitrantBox->setCurrentText(QString::fromStdString(choice.titrant));
+        ActivityBox->setCurrentIndex(session_.constants.activityModel == ActivityModel::Davies);
+    }
+    for (auto [edit, text] :
+         {std::pair{BufferEdit, &choice.buffer}, std::pair{CounterIonsEdit, &choice.counterIons}})
+        if (edit->text() != QString::fromStdString(*text)) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(QString::fromStdString(*text));
+        }
+    for (QWidget* w : std::initializer_list<QWidget*>{TitrantBox, BufferEdit, CounterIonsEdit})
+        w->setEnabled(choice.computed);
+}
+
 TForm1::~TForm1() {
     for (QLineEdit* edit : edits_)
+        if (edit)
+            edit->disconnect(this);
+    for (QLineEdit* edit : {BufferEdit, CounterIonsEdit})
         if (edit)
             edit->disconnect(this);
 }
@@ -229,6 +353,10 @@ void TForm1::SetTabOrder() {
         chain.push_back(item);
     chain.push_back(Button1);
     chain.push_back(Button2);
+    chain.push_back(ComponentsButton);
+    for (QWidget* w : std::initializer_list<QWidget*>{ComputedBox, ActivityBox, TitrantBox,
+                                                      BufferEdit, CounterIonsEdit})
+        chain.push_back(w);
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -266,6 +394,14 @@ void TForm1::BuildMenu() {
             [this] { BindingConst1Click(BindingConst1); });
 }
 
+void TForm1::FitMenuBar() {
+    const int needed = menuBar()->sizeHint().width();
+    if (minimumWidth() >= needed)
+        return;
+    setMinimumWidth(needed);
+    resize(std::max(width(), needed), height());
+}
+
 void TForm1::AttachWindows(TAboutBox* aboutBox, TForm2* display, TForm3* bindingConstants) {
     aboutBox_ = aboutBox;
     display_ = display;
@@ -301,6 +437,7 @@ void TForm1::SyncFields() {
             edit->setPalette(palette);
         }
     }
+    SyncSolutionAsMade();
     emit PanelSynced();
 }
 
@@ -410,7 +547,12 @@ void TForm1::ShowDisplay() {
 void TForm1::Button1Click() {
     DropTrailingBlanks();
     rejected_.reset();
-    const CalculationOutcome outcome = CalculateWithWarnings(session_);
+    if (calculateGuard_)
+        if (const std::optional<QString> refused = calculateGuard_()) {
+            ShowStatus(QStringLiteral("Not calculated: %1").arg(*refused));
+            return;
+        }
+    const CalculationOutcome outcome = CalculateWhole(session_);
     switch (outcome.status) {
     case OutcomeStatus::Ok: {
         lastWarnings_ = outcome.warnings;
@@ -463,6 +605,7 @@ void TForm1::Undo1Click() {
     SyncFields();
     if (undone == Undone::Session) {
         display_->RefreshText();
+        emit SessionReplaced();
         if (bindingConstants_)
             bindingConstants_->FollowSession();
         ShowStatus(QStringLiteral(
@@ -499,6 +642,7 @@ void TForm1::Freshen1Click() {
     display_->RefreshText();
     if (bindingConstants_)
         bindingConstants_->FollowSession();
+    emit SessionReplaced();
     ShowAndRaise();
     SyncFields();
     // What the status line said was about the solution Freshen has just thrown away.

@@ -14,6 +14,8 @@
 
 class QAction;
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -84,6 +86,13 @@ class TForm1 : public QMainWindow {
     HelpWindow* Help() const { return help_; }
     void SetNotifier(Notifier notifier) { notify_ = std::move(notifier); }
     void Notify(const QString& text) { notify_(this, text); }
+    // At least as wide as the menu bar, once a command joined it: every item stays in sight.
+    void FitMenuBar();
+    // Asked before Calculate: a message keeps it from running (another window holds a text
+    // it refused), shown on the status line.
+    void SetCalculateGuard(std::function<std::optional<QString>()> guard) {
+        calculateGuard_ = std::move(guard);
+    }
     // Asked before the window closes; false keeps it open.
     void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     // The mode item and the fields brought up to a session set from outside, and the focus.
@@ -102,10 +111,22 @@ class TForm1 : public QMainWindow {
     QAction* BindingConst1 = nullptr;
     QAction* Quit1 = nullptr;
     QAction* Help1 = nullptr;
+    // The solution as made: the ionic strength computed from every ion (with the titrant,
+    // a pH buffer and the counter-ions, in molvex-cli's texts) and the activity term.
+    QGroupBox* MadeBox = nullptr;
+    QCheckBox* ComputedBox = nullptr;
+    QComboBox* TitrantBox = nullptr;
+    QLineEdit* BufferEdit = nullptr;
+    QLineEdit* CounterIonsEdit = nullptr;
+    QComboBox* ActivityBox = nullptr;
+    // Opens the Other components window (as its menu item does).
+    QPushButton* ComponentsButton = nullptr;
 
   signals:
     // The fields were brought up to the panel: after every command and every edit.
     void PanelSynced();
+    // Freshen or its undo replaced the session: windows that show part of it follow.
+    void SessionReplaced();
     // The window has closed, the unsaved-changes question answered: the program ends, and
     // every window it opened goes with it.
     void Closed();
@@ -118,6 +139,10 @@ class TForm1 : public QMainWindow {
     void BuildModeSelector();
     void BuildFields();
     void BuildMenu();
+    void BuildSolutionAsMade();
+    // The choice of the widgets into the session; the refusal of its texts on the status line.
+    void IonicStrengthEdited();
+    void SyncSolutionAsMade();
     void FieldEdited(Field field, const QString& text);
     void SelectModeItem(Mode mode);
     void ShowRejection(const CalculationOutcome& rejected);
@@ -139,6 +164,7 @@ class TForm1 : public QMainWindow {
     PanelUndo undo_;
     Notifier notify_ = ShowMessageBox;
     std::function<bool()> closeGuard_;
+    std::function<std::optional<QString>()> calculateGuard_;
 
     TAboutBox* aboutBox_ = nullptr;
     TForm2* display_ = nullptr;

@@ -42,6 +42,21 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
         return SheetHeadingLines(heading);
     });
     AddRecipeCommand(*windows.Form1, *windows.Recipe);
+    windows.Components = std::make_unique<ComponentsWindow>(session);
+    ComponentsWindow* components = windows.Components.get();
+    AddComponentsCommand(*windows.Form1, *components);
+    main->SetCalculateGuard([components]() -> std::optional<QString> {
+        if (const auto refused = components->RefusedAmount())
+            return QStringLiteral("Other components: %1").arg(*refused);
+        return std::nullopt;
+    });
+    // What the window sets is the solution's: the File menu sees a change, and a Calculate
+    // or a replaced session is shown there.
+    QObject::connect(components, &ComponentsWindow::Changed, main, &TForm1::SyncFields);
+    QObject::connect(main, &TForm1::PanelSynced, components, &ComponentsWindow::RefreshResults);
+    QObject::connect(main, &TForm1::SessionReplaced, components, &ComponentsWindow::FollowSession);
+    QObject::connect(windows.Documents, &DocumentMenu::DocumentReplaced, components,
+                     &ComponentsWindow::FollowSession);
     AddSeriesRecipeCommand(*windows.Series, *windows.Recipe);
     // Another document: no window keeps what it showed of the old one.
     QObject::connect(windows.Documents, &DocumentMenu::DocumentReplaced, windows.Series.get(),
@@ -54,6 +69,7 @@ void CreateWindows(ProgramWindows& windows, Session& session, QSettings* setting
     // that none keeps the program running.
     QObject::connect(main, &TForm1::Closed, windows.Series.get(), &QWidget::close);
     QObject::connect(main, &TForm1::Closed, windows.Recipe.get(), &QWidget::close);
+    QObject::connect(main, &TForm1::Closed, components, &QWidget::close);
 }
 
 } // namespace molvex

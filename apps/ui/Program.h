@@ -3,6 +3,7 @@
 
 #include "panel/Session.h"
 #include "ui/Bindf.h"
+#include "ui/ComponentsWindow.h"
 #include "ui/Disf.h"
 #include "ui/DocumentMenu.h"
 #include "ui/Info.h"
@@ -25,6 +26,8 @@ struct ProgramWindows {
     std::unique_ptr<SeriesWindow> Series;
     DocumentMenu* Documents = nullptr; // owned by Form1
     std::unique_ptr<RecipeWindow> Recipe;
+    // The components beyond the built-in ones.
+    std::unique_ptr<ComponentsWindow> Components;
 };
 
 // The main window (which starts the session), the About box, the display window and the

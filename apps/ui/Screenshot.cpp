@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTextStream>
 
 namespace molvex {
@@ -127,6 +128,24 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     Settle();
     ok &= Save(*w.Series, dir, QStringLiteral("series-bands.png"));
+    w.Series->close();
+
+    // Mode 1 at its defaults with 0.1 mM Fura-2 and 0.5 mM Sr from the catalog, calculated.
+    w.Form3->Bands1->setChecked(false);
+    w.Form1->Freshen1Click();
+    w.Components->ShowAndRaise();
+    const std::pair<const char*, const char*> added[] = {{"Fura-2", "0.1"}, {"Sr", "0.5"}};
+    for (int row = 0; row < 2; ++row) {
+        w.Components->AddComponent(QString::fromLatin1(added[row].first));
+        QLineEdit* amount = w.Components->AmountEdit(row);
+        amount->setText(QString::fromLatin1(added[row].second));
+        emit amount->textEdited(amount->text());
+    }
+    w.Form1->Button1Click();
+    w.Components->ShowAndRaise();
+    w.Components->CatalogTable->selectRow(0);
+    Settle();
+    ok &= Save(*w.Components, dir, QStringLiteral("components.png"));
     return ok ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // the ions of the solved solution give back the value it was solved at.
 
 #include "chem/IonCount.h"
+#include "panel/IonicStrengthChoice.h"
 #include "panel/Session.h"
 
 #include <optional>
@@ -37,5 +38,13 @@ std::optional<std::string> GivenTwice(const std::vector<ComponentAmount>& added,
 // titrant of the wrong sign or no convergence is the message; the IO text is then put back.
 std::variant<ComputedIonicStrength, std::string>
 FindComputedIonicStrength(Session& session, const IonCountInputs& inputs);
+
+// The inputs of the count that a choice's texts give (its `computed` aside): the titrant
+// KOH, NaOH or HCl, the buffer NAME=mM, the counter-ions K=mM,Na=mM,Cl=mM. The message
+// names the command line's option, the text and what it accepts.
+std::variant<IonCountInputs, std::string> IonCountInputsOf(const IonicStrengthChoice& choice);
+
+// The report's line of a computed ionic strength.
+std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant);
 
 } // namespace molvex

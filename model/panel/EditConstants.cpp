@@ -3,6 +3,7 @@
 #include "constants/Temperature.h"
 #include "format/Format.h"
 #include "format/Quoted.h"
+#include "panel/AddedComponents.h"
 #include "panel/NumberText.h"
 
 namespace molvex {
@@ -79,7 +80,17 @@ std::optional<ConstantEntryError> SetValues(Session& s, const BindingConstantsVi
 }
 
 void LoadDefault(Session& s) {
-    UseConstantSet(s, BuiltInConstantSet());
+    ConstantSet builtIn = BuiltInConstantSet();
+    builtIn.activityModel = s.constants.activityModel;
+    UseConstantSet(s, builtIn);
+}
+
+void UseActivityModel(Session& s, ActivityModel model) {
+    if (s.constants.activityModel == model)
+        return;
+    ConstantSet set = s.constants;
+    set.activityModel = model;
+    UseConstantSet(s, set);
 }
 
 TemperatureOutcome MoveConstantsToTemperature(Session& s, const std::string& text) {
@@ -98,6 +109,12 @@ TemperatureOutcome MoveConstantsToTemperature(Session& s, const std::string& tex
     }
     outcome.notMoved = std::move(move.notMoved);
     UseConstantSet(s, move.set);
+    // The added components' entries go with the constants, as molvex-cli's --temperature
+    // moves them; only those of the solution's components are worth naming.
+    ComponentCatalog used = CatalogInUse(s.catalog, s.added);
+    for (std::string& name : MoveCatalogToTemperature(used, n.value, std::nullopt))
+        outcome.notMoved.push_back(std::move(name));
+    MoveCatalogToTemperature(s.catalog, n.value, std::nullopt);
     return outcome;
 }
 
@@ -136,7 +153,9 @@ std::optional<ConstantSetError> OpenConstants(Session& s, const std::string& pat
     const ConstantSetOrError read = ReadConstantSetFile(path);
     if (!read.ok())
         return read.error;
-    UseConstantSet(s, read.set);
+    ConstantSet set = read.set;
+    set.activityModel = s.constants.activityModel;
+    UseConstantSet(s, set);
     return std::nullopt;
 }
 

@@ -32,8 +32,13 @@ struct ConstantEntryError {
 std::optional<ConstantEntryError> SetValues(Session& session, const BindingConstantsView& shown,
                                             const ConstantTexts& typed);
 
-// The built-in set, for the next Calculate.
+// The built-in set, for the next Calculate. The activity term chosen stays: it is a choice of
+// the calculation, not data of a set; so does it when a set is opened.
 void LoadDefault(Session& session);
+
+// The set in use once more, moved between ionic strengths by `model` from the next
+// Calculate on (molvex-cli's --activity).
+void UseActivityModel(Session& session, ActivityModel model);
 
 struct TemperatureOutcome {
     std::optional<std::string> error;  // nothing was moved

@@ -106,6 +106,7 @@ CalculationOutcome Calculate(Session& s) {
     s.panel.values = values;
     s.componentResults = std::move(components);
     s.generalSolverUsed = general;
+    s.reportTail.clear();
     outcome.record = s.record;
     s.panel.calculated = true;
     return outcome;
@@ -115,6 +116,8 @@ bool Results(Session& s) {
     if (!s.record.HasResults)
         return false;
     WriteReport(s.display, s.record, ConstantsLine(s));
+    for (const std::string& line : s.reportTail)
+        AddToDisplay(s.display, line);
     return true;
 }
 
@@ -124,6 +127,13 @@ void Freshen(Session& s) {
     ResetSolution(s.record, s.panel.values);
     s.constants = BuiltInConstantSet();
     LoadConstantsAt(s.table, s.record.IonicStrength, s.record.PH);
+    s.catalog = {};
+    s.added.clear();
+    s.solver = SolverChoice::Specified;
+    s.componentResults.clear();
+    s.generalSolverUsed = false;
+    s.ionicStrength = {};
+    s.reportTail.clear();
     ClearDisplay(s.display);
     RefreshPanel(s.panel);
     s.panel.focus = Field::IO;

@@ -8,6 +8,7 @@
 #include "chem/Numeric.h"
 #include "constants/ConstantSet.h"
 #include "panel/CalculationOutcome.h"
+#include "panel/IonicStrengthChoice.h"
 #include "panel/Panel.h"
 #include "panel/ReadInputs.h"
 #include "report/DisplayText.h"
@@ -16,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace molvex {
 
@@ -37,6 +39,13 @@ struct Session {
     SolverChoice solver = SolverChoice::Specified;
     std::vector<ComponentResult> componentResults;
     bool generalSolverUsed = false; // by the last Calculate
+    // Whether a face computes the ionic strength from every ion before it calculates; the
+    // panel's Calculate itself takes IO as typed.
+    IonicStrengthChoice ionicStrength;
+    // The lines a face added to the display after the last report (the computed ionic
+    // strength, the components' blocks), for Results to show with it again; each Calculate
+    // clears them.
+    std::vector<std::string> reportTail;
 };
 
 // Mode 1, the epsilon and tolerance, the mode-1 defaults, the constants at the default
@@ -51,10 +60,12 @@ CalculationOutcome Calculate(Session& session);
 // The message of Results when no calculation has completed.
 inline constexpr const char* kNoResultsMessage = "\r\nThere is no results.\r\n";
 
-// Appends the report of the last calculation once more; false when there is none.
+// Appends the report of the last calculation once more, with its reportTail; false when
+// there is none.
 bool Results(Session& session);
 
-// Back to mode 1 with its defaults, no results, the default constants and an empty display.
+// Back to mode 1 with its defaults, no results, the default constants, no added component,
+// the specified solver, the ionic strength as typed and an empty display.
 void Freshen(Session& session);
 
 // Makes `set` the constants of the next Calculate, converted to the table's reference ionic

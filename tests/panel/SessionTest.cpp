@@ -3,9 +3,12 @@
 
 #include "SessionState.h"
 
+#include "panel/EditConstants.h"
 #include "panel/Session.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace molvex {
 namespace {
@@ -71,6 +74,41 @@ TEST_F(SessionTest, FreshenRestoresTheStartButKeepsTheOtherTotals) {
         for (int k = 0; k < kSteps; ++k)
             EXPECT_EQ(s.table.CondK[i][H][k], fresh.table.CondK[i][H][k]);
     EXPECT_EQ(s.panel.focus, Field::IO);
+}
+
+TEST_F(SessionTest, FreshenTakesTheComponentsAndTheIonicStrengthChoiceAway) {
+    s.added.push_back({"Xm", true, 1e-6L});
+    s.solver = SolverChoice::Newton;
+    s.ionicStrength = {true, "NaOH", "HEPES=20", "K=100"};
+    s.generalSolverUsed = true;
+    s.componentResults.push_back({});
+    Freshen(s);
+    EXPECT_TRUE(s.added.empty());
+    EXPECT_EQ(s.solver, SolverChoice::Specified);
+    EXPECT_EQ(s.ionicStrength, IonicStrengthChoice{});
+    EXPECT_FALSE(s.generalSolverUsed);
+    EXPECT_TRUE(s.componentResults.empty());
+}
+
+// The activity term is a choice of the calculation: the built-in set and an opened one keep
+// it, and only Freshen (or choosing again) puts the program's own term back.
+TEST_F(SessionTest, TheActivityTermStaysThroughLoadDefaultAndAnOpenedSet) {
+    const auto path = std::filesystem::temp_directory_path() / "molvex-session-activity.json";
+    ASSERT_FALSE(SaveConstants(s, path.string()));
+    UseActivityModel(s, ActivityModel::Davies);
+    ASSERT_EQ(Calculate(s).status, OutcomeStatus::Ok);
+    EXPECT_NE(ConstantsLine(s).find("Davies' equation"), std::string::npos) << ConstantsLine(s);
+    LoadDefault(s);
+    EXPECT_EQ(s.table.reference.activityModel, ActivityModel::Davies);
+    ASSERT_FALSE(OpenConstants(s, path.string()));
+    EXPECT_EQ(s.table.reference.activityModel, ActivityModel::Davies);
+    UseActivityModel(s, ActivityModel::Piecewise);
+    LoadDefault(s);
+    EXPECT_TRUE(HoldsBuiltInConstants(s.table));
+    UseActivityModel(s, ActivityModel::Davies);
+    Freshen(s);
+    EXPECT_TRUE(HoldsBuiltInConstants(s.table));
+    std::filesystem::remove(path);
 }
 
 struct Rejection {

@@ -7,6 +7,7 @@
 #include "constants/ConstantSet.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -143,12 +144,16 @@ QStringList TabCycle(ProgramFixture& f) {
 }
 
 TEST_F(MainWindowDesktop, TabGoesRowByRowThroughTheInputsThenTheModesAndButtons) {
-    EXPECT_EQ(TabCycle(*this).join(' '),
-              "IO PH EG ED TT TD TP TM TC RadioGroup1Item1 Button1 Button2");
+    // Then the solution as made, whose count's texts are skipped while the ionic strength is
+    // taken as typed.
+    EXPECT_EQ(TabCycle(*this).join(' '), "IO PH EG ED TT TD TP TM TC RadioGroup1Item1 Button1 "
+                                         "Button2 ComponentsButton ComputedBox ActivityBox");
     // In mode 4 the pCa field is read-only: it is skipped, though a click still reaches it.
     ClickMode(4);
+    w.Form1->ComputedBox->setChecked(true);
     EXPECT_EQ(TabCycle(*this).join(' '),
-              "IO PH EG ED CT CD FC TP TM RadioGroup1Item4 Button1 Button2");
+              "IO PH EG ED CT CD FC TP TM RadioGroup1Item4 Button1 Button2 ComponentsButton "
+              "ComputedBox ActivityBox TitrantBox BufferEdit CounterIonsEdit");
     EXPECT_EQ(Edit("PC")->focusPolicy(), Qt::ClickFocus);
 }
 

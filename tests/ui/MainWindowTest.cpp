@@ -104,15 +104,16 @@ TEST_F(MainWindow, HasTheCaptionsOfItsDesign) {
 TEST_F(MainWindow, MenuBarHoldsTheCommandsInOrderWithTheirShortcuts) {
     QList<QAction*> actions = w.Form1->menuBar()->actions();
     const std::pair<const char*, const char*> expected[] = {
-        {"&About", ""},         {"&Calculate", "F9"}, {"&Results", "F5"}, {"&Freshen", ""},
-        {"&BindingConst.", ""}, {"e&Xit", ""},        {"&Help", "F1"},    {"Reci&pe", ""},
+        {"&About", ""},   {"&Calculate", "F9"},   {"&Results", "F5"},
+        {"&Freshen", ""}, {"&BindingConst.", ""}, {"e&Xit", ""},
+        {"&Help", "F1"},  {"Reci&pe", ""},        {"&Other components", ""},
     };
     // The File menu comes before them.
-    ASSERT_EQ(actions.size(), 9);
+    ASSERT_EQ(actions.size(), 10);
     ASSERT_TRUE(actions[0]->menu() != nullptr);
     EXPECT_EQ(actions[0]->text(), "Fi&le");
     actions.removeFirst();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(actions[i]->text(), expected[i].first);
         EXPECT_EQ(actions[i]->shortcut().toString(), expected[i].second);
         EXPECT_TRUE(actions[i]->menu() == nullptr) << "no submenus";

@@ -74,7 +74,7 @@ TEST_F(Mnemonics, NoTwoCommandsOfOneWindowShareALetter) {
     std::vector<Scope> scopes;
     for (QWidget* window : std::initializer_list<QWidget*>{
              w.Form1.get(), w.Form2.get(), w.Form3.get(), w.AboutBox.get(), w.Series.get(),
-             w.Recipe.get(), w.Form1->Help(), &properties})
+             w.Recipe.get(), w.Components.get(), w.Form1->Help(), &properties})
         AddWindowScopes(window, scopes);
     std::size_t withMnemonics = 0;
     for (const Scope& scope : scopes) {

@@ -20,6 +20,7 @@ Solution SolutionOf(const Session& session) {
     if (!HoldsBuiltInConstants(session.table))
         solution.constants = SetOfTable(session.table, session.constants);
     solution.components = {session.catalog, session.added, session.solver};
+    solution.ionicStrength = session.ionicStrength;
     return solution;
 }
 
@@ -30,6 +31,7 @@ void StartFrom(Session& session, const Solution& solution) {
     session.catalog = solution.components.catalog;
     session.added = solution.components.added;
     session.solver = solution.components.solver;
+    session.ionicStrength = solution.ionicStrength;
     SelectMode(session, solution.mode);
     for (const FieldInfo& info : kFields) {
         const std::string& text = solution.texts[static_cast<std::size_t>(info.field)];
