@@ -1,6 +1,6 @@
 // Speed of recipes and ladders: the recipe of every point of a 20-point series (target at
 // most 1 ms), the same with each point's calculation, and a 10-point mixing ladder (target
-// at most 20 ms).
+// at most 20 ms); the same with an added ligand and a titrant stock.
 
 #include "panel/Session.h"
 #include "recipe/MixingLadder.h"
@@ -80,6 +80,62 @@ void BM_MixingLadder10Points(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MixingLadder10Points)->Unit(benchmark::kMillisecond);
+
+// A ligand that holds H and Ca, of the shape the catalog gives BAPTA; numbers for the
+// benchmark only.
+ComponentCatalog BenchCatalog() {
+    ComponentCatalog c;
+    AddedComponent l;
+    l.name = "Lx";
+    l.kind = ComponentKind::Ligand;
+    l.charge = -4;
+    c.components.push_back(l);
+    for (const auto& [metal, logK] :
+         {std::pair<const char*, long double>{"H", 6.36L}, {"Ca", 6.97L}}) {
+        ComponentEntry e;
+        e.metal = metal;
+        e.ligand = "Lx";
+        e.logK = logK;
+        e.ionicStrength = 0.1L;
+        c.entries.push_back(e);
+    }
+    return c;
+}
+
+// The recipes of 20 mode-3 points with 10 mM of the ligand from its K4 stock, a KOH titrant
+// and the KCl salt.
+void BM_RecipeOf20PointsWithAnAddedLigandAndTitrant(benchmark::State& state) {
+    StockLibrary library = DefaultStocks();
+    Stock ligand;
+    ligand.name = "K4Lx 100 mM";
+    ligand.contains = {{"Lx", 100}, {"K", 400}};
+    Stock koh;
+    koh.name = "KOH 1 M";
+    koh.contains = {{"K", 1000}};
+    koh.titrant = true;
+    library.stocks.push_back(ligand);
+    library.stocks.push_back(koh);
+    std::vector<std::pair<SolutionRecord, AddedToRecipe>> points;
+    for (const std::string& pca : SeriesTexts()) {
+        Session s;
+        StartSession(s);
+        SelectMode(s, 3);
+        SetFieldText(s.panel, Field::PC, pca);
+        s.catalog = BenchCatalog();
+        s.added = {{"Lx", false, 0.010L}};
+        if (Calculate(s).status != OutcomeStatus::Ok)
+            throw std::runtime_error("benchmark solution not calculated");
+        points.emplace_back(s.record, AddedToRecipeOf(s.componentResults, s.catalog));
+    }
+    for (auto _ : state)
+        for (const auto& [record, added] : points) {
+            RecipeOutcome outcome = MakeRecipe(record, library, 10, {}, added);
+            if (!outcome.recipe)
+                state.SkipWithError(outcome.refusal->message.c_str());
+            benchmark::DoNotOptimize(outcome);
+        }
+}
+BENCHMARK(BM_RecipeOf20PointsWithAnAddedLigandAndTitrant)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

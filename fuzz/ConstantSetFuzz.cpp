@@ -1,8 +1,9 @@
 // The constant-set reader on any text, component catalogs (version 2) included: it never
 // crashes, it either refuses the text with a message naming the file or gives a set whose
-// every value is finite, and a set it accepts is written and read back to the same
-// document, bit for bit.
+// every value is finite and every component's name printable, and a set it accepts is written and
+// read back to the same document, bit for bit.
 
+#include "chem/ComponentName.h"
 #include "constants/ConstantSetFile.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(!c.sd || (std::isfinite(*c.sd) && *c.sd >= 0),
                       "an accepted sd is finite and not negative", text);
             }
+    for (const AddedComponent& c : read.set.catalog.components)
+        Check(!ComponentNameProblem(c.name), "an accepted component's name is printable", text);
     const std::string written = ConstantSetText(read.set);
     const ConstantSetOrError again = ParseConstantSet(written, "fuzz.json");
     Check(again.ok(), "a written set reads back", written);

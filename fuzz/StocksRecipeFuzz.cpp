@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Recipe& r = *outcome.recipe;
-    long double sum = r.waterUl + r.ionicStrength.saltUl;
-    Check(r.waterUl >= 0 && r.ionicStrength.saltUl >= 0, "water and salt not below 0", text);
+    long double sum = r.waterUl + r.ionicStrength.saltUl + r.ionicStrength.titrantUl;
+    Check(r.waterUl >= 0 && r.ionicStrength.saltUl >= 0 && r.ionicStrength.titrantUl >= 0,
+          "water, salt and titrant not below 0", text);
     const std::array<long double, kComponents> totals = ComponentTotals(record);
     std::array<long double, kComponents> brought{};
     for (const RecipeItem& item : r.items) {

@@ -119,8 +119,12 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["warnings"] = warnings;
         if (computed)
             doc["ionic_strength"] = ComputedIonicStrengthJson(computed->count, computed->titrant);
-        if (uncertainty)
-            AddUncertaintyJson(doc, constantsOptions, *uncertainty);
+        if (uncertainty) {
+            std::vector<std::string> names;
+            for (const ComponentAmount& a : session.added)
+                names.push_back(a.name);
+            AddUncertaintyJson(doc, constantsOptions, *uncertainty, names);
+        }
         doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(session)));
         if (!session.added.empty() || session.solver != SolverChoice::Specified)
             doc["components"] = ComponentsJson(session);
@@ -191,10 +195,16 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--constants, --batch and the solution options (--open, --save, "
                        "--vary) go one at a time"};
     if (WantsComputedIonicStrength(a.ionicOptions) &&
-        (a.constants || !a.batch.file.empty() || !a.series.vary.empty() || WantsRecipe(a.recipe) ||
-         WantsMix(a.recipe)))
-        throw BadInput{"--ionic-strength computed works on one calculation; --constants, "
-                       "--batch, --vary, --recipe and --mix do not take it yet"};
+        (a.constants || !a.batch.file.empty() || !a.series.vary.empty() || WantsMix(a.recipe)))
+        throw BadInput{"--ionic-strength computed works on one calculation or its --recipe; "
+                       "--constants, --batch, --vary and --mix do not take it yet"};
+    // A recipe's stocks name the titrant, the buffer and the counter-ions themselves.
+    if (WantsComputedIonicStrength(a.ionicOptions) && WantsRecipe(a.recipe) &&
+        !(a.ionicOptions.titrant.empty() && a.ionicOptions.buffer.empty() &&
+          a.ionicOptions.counterIons.empty()))
+        throw BadInput{"--ionic-strength computed with --recipe counts the ions of the stocks: "
+                       "give the titrant, the buffer and the counter-ions as stocks, not "
+                       "--titrant, --buffer or --counter-ions"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
@@ -256,13 +266,16 @@ int RunSolutionCommand(Session& session, CliArguments& a,
         UseConstantSet(session, *requested);
     if (a.documents.opened && WantsComponents(a.components))
         JoinComponents(session, given);
-    // A recipe mixes the stocks of the built-in components: it would leave the added out.
-    if (WantsRecipe(a.recipe) && !session.added.empty())
-        throw BadInput{"--recipe does not take added components yet: " + a.documents.open +
-                       " adds " + session.added.front().name + "; open a solution without them"};
+    // The recipes of a series mix the stocks of the built-in components only: they would
+    // leave the added out.
+    if (WantsRecipe(a.recipe) && !a.series.vary.empty() && !session.added.empty())
+        throw BadInput{
+            "--recipe with --vary does not take added components yet: " + a.documents.open +
+            " adds " + session.added.front().name + "; open a solution without them"};
     TypeAssignments(session, a.assignments);
     if (WantsRecipe(a.recipe))
-        return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err)
+        return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err,
+                                                 WantsComputedIonicStrength(a.ionicOptions))
                                      : RunRecipeSeries(a.recipe, a.series.vary, SolutionOf(session),
                                                        a.json, out, err);
     // What is printed waits for --save: a file that cannot be written leaves only its
@@ -323,9 +336,10 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
     if (WantsComponents(a.components) &&
-        (WantsRecipe(a.recipe) || WantsMix(a.recipe) || a.constants))
+        (WantsMix(a.recipe) || a.constants || (WantsRecipe(a.recipe) && !a.series.vary.empty())))
         throw BadInput{"--add, --add-free, --components-file and --solver go with one solution, "
-                       "a series or a batch, not with --recipe, --mix or --constants"};
+                       "its --recipe, a series or a batch, not with --mix, --constants or the "
+                       "recipes of a series"};
     if (WantsMix(a.recipe))
         return RunMix(a.recipe, a.json, out, err);
     // Whether the constants are the command line's own or only the carrier of the

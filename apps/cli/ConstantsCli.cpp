@@ -9,6 +9,7 @@
 #include "constants/Comparison.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
+#include "format/Format.h"
 #include "panel/AddedComponents.h"
 #include "panel/ConstantsText.h"
 #include "panel/NumberText.h"
@@ -308,18 +309,23 @@ std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options
                                               const Session& session,
                                               const SolutionRecord& inputs) {
     const ConstantSds sds = SdsOf(session.constants, FallbackSd(options));
+    // The draws compute what the report computed: with the added components and the solver.
+    std::optional<AddedComponentsDraw> added;
+    if (!session.added.empty() || session.solver != SolverChoice::Specified)
+        added = AddedComponentsDraw{session.catalog, session.added, session.solver};
+    const AddedComponentsDraw* withAdded = added ? &*added : nullptr;
     if (Linear(options))
         return LinearUncertainty(inputs, session.table, sds, session.panel.mode,
-                                 session.convergence);
+                                 session.convergence, withAdded);
     UncertaintyOptions drawing;
     drawing.draws = options.draws;
     drawing.seed = options.seed;
     return MonteCarloUncertainty(inputs, session.table, sds, session.panel.mode,
-                                 session.convergence, drawing);
+                                 session.convergence, drawing, withAdded);
 }
 
 void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& options,
-                        const Uncertainty& u) {
+                        const Uncertainty& u, const std::vector<std::string>& names) {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (std::size_t f = 0; f < kRecordFields.size(); ++f) {
         const Band& b = u.bands[f];
@@ -329,6 +335,21 @@ void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& 
                                                       {"p97_5", static_cast<double>(b.p97_5)}};
     }
     doc["uncertainty"] = fields;
+    if (!u.addedFree.empty() || u.addedWithSd + u.addedWithoutSd > 0) {
+        nlohmann::ordered_json added = nlohmann::ordered_json::array();
+        for (std::size_t a = 0; a < u.addedFree.size() && a < names.size(); ++a) {
+            const Band& b = u.addedFree[a];
+            added.push_back({{"name", names[a]},
+                             {"free_M",
+                              {{"mean", static_cast<double>(b.mean)},
+                               {"sd", static_cast<double>(b.sd)},
+                               {"p2_5", static_cast<double>(b.p2_5)},
+                               {"p97_5", static_cast<double>(b.p97_5)}}}});
+        }
+        doc["uncertainty_components"] = {{"constants_with_sd", u.addedWithSd},
+                                         {"constants_without_sd", u.addedWithoutSd},
+                                         {"free", added}};
+    }
     if (u.method == UncertaintyMethod::Linear) {
         doc["uncertainty_method"] = {{"method", "linear"},
                                      {"constants", u.draws},
@@ -348,6 +369,19 @@ void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, con
          UncertaintyLines(u, session.record, session.panel.mode, session.constants,
                           FallbackSd(options), options.seed, "give --logk-sd S"))
         out << line << '\n';
+    if (u.addedWithSd + u.addedWithoutSd == 0 && u.addedFree.empty())
+        return;
+    out << "Added components: " << u.addedWithSd << " of their " << u.addedWithSd + u.addedWithoutSd
+        << " constants drawn with their sd, " << u.addedWithoutSd << " without an sd held fixed\n";
+    for (std::size_t a = 0; a < u.addedFree.size() && a < session.added.size(); ++a) {
+        const Band& b = u.addedFree[a];
+        std::string label = "free " + session.added[a].name;
+        if (label.size() < 16)
+            label.resize(16, ' ');
+        out << label << " = " << FormatConcentrationUnpadded(b.mean) << ", 95 % between "
+            << FormatConcentrationUnpadded(b.p2_5) << " and "
+            << FormatConcentrationUnpadded(b.p97_5) << '\n';
+    }
 }
 
 } // namespace molvex

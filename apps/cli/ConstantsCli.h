@@ -70,9 +70,11 @@ std::optional<SolutionRecord> UncertaintyInputs(const ConstantsCliOptions& optio
 std::optional<Uncertainty> ComputeUncertainty(const ConstantsCliOptions& options,
                                               const Session& session, const SolutionRecord& inputs);
 
-// "uncertainty": for each record field {mean, sd, p2_5, p97_5}; and how it was drawn.
+// "uncertainty": for each record field {mean, sd, p2_5, p97_5}; and how it was drawn. With
+// added components (`names`, in the order of their amounts), "uncertainty_components": the
+// band of each one's free concentration and how many of their constants had an sd.
 void AddUncertaintyJson(nlohmann::ordered_json& doc, const ConstantsCliOptions& options,
-                        const Uncertainty& uncertainty);
+                        const Uncertainty& uncertainty, const std::vector<std::string>& names = {});
 
 // The section after the report: every value the mode finds, with its 95 % band.
 void PrintUncertainty(std::ostream& out, const ConstantsCliOptions& options, const Session& session,

@@ -4,6 +4,8 @@
 #include "cli/ErrorLine.h"
 #include "cli/OptionChecks.h"
 #include "cli/RecordJson.h"
+#include "constants/ConstantSetFile.h"
+#include "format/Format.h"
 #include "format/Quoted.h"
 #include "provenance/Chemistry.h"
 #include "recipe/LadderTargets.h"
@@ -17,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 namespace molvex {
@@ -35,6 +38,11 @@ Json RecipeJson(const Recipe& recipe, const StockLibrary& library) {
                               {"umol", static_cast<double>(item.umol)}});
     j["water_ul"] = static_cast<double>(recipe.waterUl);
     const RecipeIonicStrength& io = recipe.ionicStrength;
+    if (io.titrant)
+        j["titrant"] = {{"stock", library.stocks[*io.titrant].name},
+                        {"volume_ul", static_cast<double>(io.titrantUl)},
+                        {"mM", static_cast<double>(io.titrantMM)},
+                        {"ph", static_cast<double>(recipe.pH)}};
     Json ionic;
     ionic["before_salt_M"] = static_cast<double>(io.beforeSaltM);
     ionic["salt"] = io.salt ? Json(library.stocks[*io.salt].name) : Json(nullptr);
@@ -51,6 +59,17 @@ struct Refused {
     std::string message;
 };
 
+// As the computed ionic strength of one calculation settles.
+constexpr long double kRecipeIonicStrengthTolerance = 1e-9L;
+constexpr int kMostRecipeRounds = 200;
+
+// Enough digits that IO reads back the count far inside the tolerance.
+std::string ExactText(long double i) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15Lf", i);
+    return buffer;
+}
+
 void CheckVolume(double volumeMl) {
     if (!IsFinalVolume(volumeMl))
         throw Refused{"--volume must be a final volume in ml greater than 0"};
@@ -63,11 +82,53 @@ void CheckVolumeAndPipette(const RecipeCliOptions& options) {
         throw Refused{"--min-pipette must be a volume in uL, 0 or more"};
 }
 
-StockLibrary ReadStocks(const std::string& path) {
+// The stocks may name any component of the catalog in use (the bundled one when the
+// command line adds none), whether or not the solution adds it.
+StockLibrary ReadStocks(const std::string& path, const ComponentCatalog& catalog) {
     StockLibrary library;
-    if (auto error = ReadStocksFile(path, library))
+    if (auto error = ReadStocksFile(path, library, &catalog))
         throw Refused{error->Describe()};
     return library;
+}
+
+ComponentCatalog CatalogFor(const Session& session) {
+    if (!session.catalog.components.empty())
+        return session.catalog;
+    ConstantSetOrError bundled = ReadBundledCatalog();
+    if (!bundled.ok())
+        throw Refused{bundled.error->Describe()};
+    return bundled.set.catalog;
+}
+
+// The added components of the two solutions of a ladder, at the totals their solves hold;
+// nothing when neither adds any.
+std::optional<LadderComponents> LadderComponentsOf(const Session& a, const Session& b) {
+    if (a.componentResults.empty() && b.componentResults.empty() &&
+        a.solver == SolverChoice::Specified)
+        return std::nullopt;
+    LadderComponents c;
+    c.catalog = a.catalog;
+    if (!(a.catalog == b.catalog))
+        if (auto clash = MergeCatalog(c.catalog, b.catalog))
+            throw Refused{"no ladder: the components of A and B differ: " + *clash};
+    c.solver = a.solver;
+    for (const ComponentResult& r : a.componentResults)
+        c.a.push_back({r.name, false, r.total});
+    for (const ComponentResult& r : b.componentResults)
+        c.b.push_back({r.name, false, r.total});
+    return c;
+}
+
+Json ComponentResultsJson(const std::vector<ComponentResult>& results) {
+    Json list = Json::array();
+    for (const ComponentResult& c : results) {
+        Json one;
+        one["name"] = c.name;
+        one["total_M"] = static_cast<double>(c.total);
+        one["free_M"] = static_cast<double>(c.free);
+        list.push_back(one);
+    }
+    return list;
 }
 
 } // namespace
@@ -102,30 +163,59 @@ bool WantsMix(const RecipeCliOptions& options) {
 }
 
 int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, bool computedIonicStrength) {
     try {
         CheckVolumeAndPipette(options);
-        const StockLibrary library = ReadStocks(options.stocks);
-        const CalculationOutcome outcome = Calculate(session);
-        if (outcome.status == OutcomeStatus::Rejected)
-            throw Refused{outcome.message};
-        if (outcome.status == OutcomeStatus::Faulted) {
-            WriteErrorLine(err, "the calculation failed: " + outcome.message);
-            return 3;
-        }
+        const StockLibrary library = ReadStocks(options.stocks, CatalogFor(session));
         RecipeOptions recipeOptions;
         recipeOptions.minPipetteUl = options.minPipetteUl;
-        const RecipeOutcome recipe =
-            MakeRecipe(session.record, library, options.volumeMl, recipeOptions);
-        if (recipe.refusal)
-            throw Refused{"no recipe: " + recipe.refusal->message};
+        recipeOptions.computedIonicStrength = computedIonicStrength;
+        const DisplayText display = session.display;
+        RecipeOutcome recipe;
+        int rounds = 0;
+        // Typed: one round at IO. Computed: IO takes the count until it moves I by at most
+        // kRecipeIonicStrengthTolerance.
+        for (rounds = 1; rounds <= kMostRecipeRounds; ++rounds) {
+            session.display = display;
+            const CalculationOutcome outcome = Calculate(session);
+            if (outcome.status == OutcomeStatus::Rejected)
+                throw Refused{outcome.message};
+            if (outcome.status == OutcomeStatus::Faulted) {
+                WriteErrorLine(err, "the calculation failed: " + outcome.message);
+                return 3;
+            }
+            recipe = MakeRecipe(session.record, library, options.volumeMl, recipeOptions,
+                                AddedToRecipeOf(session.componentResults, session.catalog));
+            if (recipe.refusal)
+                throw Refused{"no recipe: " + recipe.refusal->message};
+            if (!computedIonicStrength)
+                break;
+            const long double used = session.record.IonicStrength;
+            const long double counted = recipe.recipe->ionicStrength.beforeSaltM;
+            if (std::fabs(counted - used) <= kRecipeIonicStrengthTolerance)
+                break;
+            SetFieldText(session.panel, Field::IO, ExactText(counted));
+        }
+        if (rounds > kMostRecipeRounds)
+            throw Refused{"no recipe: the ionic strength of the recipe's ions did not settle "
+                          "within " +
+                          std::to_string(kMostRecipeRounds) + " rounds"};
         if (json) {
             Json doc = RecipeJson(*recipe.recipe, library);
+            if (computedIonicStrength) {
+                doc["ionic_strength"]["computed_M"] =
+                    static_cast<double>(session.record.IonicStrength);
+                doc["ionic_strength"]["rounds"] = rounds;
+            }
             doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(session)));
             out << doc.dump(2) << '\n';
         } else {
             for (const std::string& line : RecipeLines(*recipe.recipe, library))
                 out << line << '\n';
+            if (computedIonicStrength)
+                out << "Ionic strength computed from the recipe's ions = "
+                    << FormatConcentrationUnpadded(session.record.IonicStrength)
+                    << " (the solution solved at it, no salt added)\n";
         }
         return 0;
     } catch (const Refused& r) {
@@ -138,7 +228,8 @@ int RunRecipeSeries(const RecipeCliOptions& options, const std::string& vary,
                     const Solution& solution, bool json, std::ostream& out, std::ostream& err) {
     try {
         CheckVolumeAndPipette(options);
-        const StockLibrary library = ReadStocks(options.stocks);
+        Session bundled;
+        const StockLibrary library = ReadStocks(options.stocks, CatalogFor(bundled));
         const std::size_t eq = vary.find('=');
         const auto field =
             eq == std::string::npos ? std::nullopt : FieldFromCode(vary.substr(0, eq));
@@ -199,8 +290,10 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
             throw Refused{*error};
         if (auto error = DifferentChemistry(a, options.mix[0], b, options.mix[1]))
             throw Refused{"no ladder: " + *error};
-        const MixingOutcome mixed = MixLadder(a.record, b.record, targets, options.volumeMl,
-                                              a.table, a.convergence, options.minPipetteUl);
+        const std::optional<LadderComponents> components = LadderComponentsOf(a, b);
+        const MixingOutcome mixed =
+            MixLadder(a.record, b.record, targets, options.volumeMl, a.table, a.convergence,
+                      options.minPipetteUl, components ? &*components : nullptr);
         if (!mixed.ladder)
             throw Refused{"no ladder: " + mixed.refusal};
         if (json) {
@@ -216,6 +309,8 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
                                          {"volume_a_ul", static_cast<double>(p.volumeAUl)},
                                          {"volume_b_ul", static_cast<double>(p.volumeBUl)},
                                          {"record", RecordJson(p.record)}});
+                if (components)
+                    doc["points"].back()["components"] = ComponentResultsJson(p.components);
             }
             doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(a)));
             doc["warnings"] = mixed.ladder->warnings;

@@ -26,9 +26,12 @@ void AddRecipeOptions(CLI::App& app, RecipeCliOptions& options);
 bool WantsRecipe(const RecipeCliOptions& options);
 bool WantsMix(const RecipeCliOptions& options);
 
-// Calculates the session's typed solution, then prints its recipe; refusals exit 2.
+// Calculates the session's typed solution, then prints its recipe; refusals exit 2. With
+// `computedIonicStrength` the solution is solved at the ionic strength its recipe's ions give
+// (every species, the stocks' counter-ions, the titrant), found by typing it into IO until it
+// settles, and no salt is added.
 int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, bool computedIonicStrength = false);
 
 // The recipe of every point of the series --vary CODE=RANGE of the solution, one column per
 // point (a JSON array with --json); a point that fails or has no recipe exits 2.

@@ -70,7 +70,7 @@ struct ComponentSpecies {
     std::string name;
     long double M = 0;
     std::string metal; // the metal it holds; empty for a protonated free ligand
-    int charge = 0;    // metal + protons + ligand: MHpL carries zM + p + zL
+    int charge = 0;    // for the ionic strength and the charge balance: MHpL carries zM + zL + p
     // A complex of an added metal with an added ligand: the ligand's block lists it too.
     bool alsoInLigandBlock = false;
 };

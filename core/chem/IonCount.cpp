@@ -56,14 +56,16 @@ IonCount CountIons(const SolutionRecord& r, std::span<const ComponentResult> add
     // Every species of the one table: free metals, each ligand form, each complex.
     for (const SpeciesInfo& species : kSpecies)
         s.Add(SpeciesMolar(r, species), species.charge);
-    s.Add(2 * (r.TotalMg + r.TotalCa), -1); // the chlorides of Mg and Ca
+    if (in.metalsAsChlorides)
+        s.Add(2 * (r.TotalMg + r.TotalCa), -1); // the chlorides of Mg and Ca
     for (const ComponentResult& c : added) {
         s.Add(c.free, c.charge);
         // A metal's block repeats the complexes with added ligands, which theirs list.
         for (const ComponentSpecies& species : c.species)
             if (!species.alsoInLigandBlock)
                 s.Add(species.M, species.charge);
-        if (c.kind == ComponentKind::Metal && c.name != "K" && c.name != "Na")
+        if (in.metalsAsChlorides && c.kind == ComponentKind::Metal && c.name != "K" &&
+            c.name != "Na")
             s.Add(c.total * c.charge, -1); // its chloride
     }
     if (!HoldsComponent(added, "K"))

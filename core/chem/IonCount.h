@@ -26,6 +26,9 @@ struct IonCountInputs {
     std::optional<PhBuffer> buffer;
     long double bufferTotal = 0;
     Titrant titrant = Titrant::KOH;
+    // Mg, Ca and added metals enter as chlorides; false where their counter-ions are counted among
+    // the others (a recipe's stocks name theirs).
+    bool metalsAsChlorides = true;
 };
 
 struct IonCount {

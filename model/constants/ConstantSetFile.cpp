@@ -2,6 +2,7 @@
 
 #include "base/FileText.h"
 #include "base/JsonText.h"
+#include "chem/ComponentName.h"
 #include "chem/SpeciesTable.h"
 #include "format/JsonSyntax.h"
 #include "format/Quoted.h"
@@ -163,6 +164,12 @@ void ReadComponent(const Json& c, std::size_t index, ComponentCatalog& catalog) 
     out.name = Text(c, "name", at + " ", true);
     if (out.name.empty())
         throw Bad{at + " has an empty \"name\""};
+    // The name is printed as it is in the report's blocks and in --calibrate: it must not
+    // be able to begin a line of its own.
+    if (const auto problem = ComponentNameProblem(out.name))
+        throw Bad{at + " has the \"name\" " + QuotedComponentName(out.name) + ", which " +
+                  *problem + ": give 1 to " + std::to_string(kComponentNameCharacters) +
+                  " printable characters (no control characters, line ends or direction marks)"};
     at += " (" + out.name + ")";
     if (IsBuiltInLigandName(out.name) || IsBuiltInMetalName(out.name) ||
         FindComponent(catalog, out.name))

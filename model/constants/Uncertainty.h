@@ -7,11 +7,13 @@
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"
 #include "constants/ConstantSet.h"
+#include "solution/ComputeWithComponents.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace molvex {
 
@@ -57,15 +59,37 @@ struct Uncertainty {
     int draws = 0; // Monte Carlo draws; for the linear method the constants moved
 
     int faulted = 0; // draws whose calculation failed; they are left out of the bands
+
+    // With added components: the band of each one's free concentration (in the order of the
+    // amounts), and of their constants in use how many were drawn with their sd and how many
+    // had none and stayed fixed.
+    std::vector<Band> addedFree;
+    int addedWithSd = 0;
+    int addedWithoutSd = 0;
 };
+
+// The added components of the solution the draws compute, and the solver they take.
+struct AddedComponentsDraw {
+    ComponentCatalog catalog;
+    std::vector<ComponentAmount> amounts;
+    SolverChoice solver = SolverChoice::Specified;
+};
+
+// The indices of the catalog's entries that a solve of `amounts` uses: an added component
+// on at least one side, the other side built-in or added too.
+std::vector<std::size_t> AddedEntriesInUse(const ComponentCatalog& catalog,
+                                           const std::vector<ComponentAmount>& amounts);
 
 // Each draw moves every present reference log K of `table` by sd times a standard normal
 // deviate and computes the solution of `inputs` (the record as read, before its solve) in
-// `mode`. The same seed gives the same bands. nullopt when every draw failed.
+// `mode`. The same seed gives the same bands. nullopt when every draw failed. With `added`,
+// each draw computes the added components too, and each of their constants in use with an
+// sd (ComponentEntry::sd) moves by its sd times a deviate drawn after the built-in ones.
 std::optional<Uncertainty> MonteCarloUncertainty(const SolutionRecord& inputs,
                                                  const ConstantTable& table, const ConstantSds& sds,
                                                  Mode mode, const Convergence& convergence,
-                                                 const UncertaintyOptions& options);
+                                                 const UncertaintyOptions& options,
+                                                 const AddedComponentsDraw* added = nullptr);
 
 // First-order propagation: each present reference log K with an sd is moved by +-h and the
 // solution computed again; the central differences give each field's sensitivity, and the
@@ -75,8 +99,10 @@ std::optional<Uncertainty> MonteCarloUncertainty(const SolutionRecord& inputs,
 // mean -+ 1.96 sd (in the logarithm for the positive ones). A side whose calculation fails
 // gives a one-sided difference and counts in `faulted`; nullopt when the solution itself or
 // both sides of a constant fail.
+// With `added`, the added constants in use with an sd are moved as the built-in ones are.
 std::optional<Uncertainty> LinearUncertainty(const SolutionRecord& inputs,
                                              const ConstantTable& table, const ConstantSds& sds,
-                                             Mode mode, const Convergence& convergence);
+                                             Mode mode, const Convergence& convergence,
+                                             const AddedComponentsDraw* added = nullptr);
 
 } // namespace molvex

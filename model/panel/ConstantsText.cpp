@@ -172,7 +172,7 @@ std::vector<std::string> UncertaintyLines(const Uncertainty& u, const SolutionRe
         heading += ", sd " + ExactNumberText(fallback) +
                    " log units for each constant whose set gives none";
     lines.push_back(heading);
-    if (fallback == 0 && !AnyPresentConstantHasSd(set))
+    if (fallback == 0 && !AnyPresentConstantHasSd(set) && u.addedWithSd == 0)
         lines.push_back("(no constant of the set \"" + set.name +
                         "\" gives an sd, so the band is 0; " + noSdHint + ")");
     const long double largest = LargestSd(SdsOf(set, fallback));

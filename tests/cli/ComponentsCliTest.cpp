@@ -2,6 +2,7 @@
 // report, the JSON and an exported set; the bad inputs and files refused in one line.
 
 #include "CliRunner.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,13 +38,7 @@ std::string FixtureCatalog() {
     return path.string();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 TEST(ComponentsCli, TheReportIsFollowedByOneBlockPerAddedComponent) {
     const std::string lib = FixtureCatalog();
@@ -139,9 +134,11 @@ TEST(ComponentsCli, BadInputsAreRefusedInOneLine) {
         {{"--add-free", "Bap=1"}, "--add-free Bap: a free concentration is given for a metal"},
         {{"--add", "Bap=1", "--add", "Bap=2"}, "Bap is added twice"},
         {{"--solver", "fast"}, "--solver is \"fast\"; give bracketing or newton"},
-        {{"--add", "Bap=1", "--recipe", "never-read.json"},
-         "--add, --add-free, --components-file and --solver go with one solution, a series or "
-         "a batch"},
+        {{"--add", "Bap=1", "--mix", "never-read-a", "never-read-b"},
+         "--add, --add-free, --components-file and --solver go with one solution, its --recipe, "
+         "a series or a batch, not with --mix"},
+        {{"--add", "Bap=1", "--recipe", "never-read.json", "--volume", "10", "--vary", "TC=1,2"},
+         "not with --mix, --constants or the recipes of a series"},
         {{"--add", "Bap=1", "--vary", "ADD:Xm=1,2"}, "--vary ADD:Xm: Xm is not added"},
         {{"--add", "Bap=1", "--vary", "ADD:Bap=2:1"}, "--vary ADD:Bap: "},
         {{"--vary", "ADX:Bap=1,2"}, "--vary: unknown field code \"ADX:Bap\""},

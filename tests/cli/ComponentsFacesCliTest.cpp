@@ -97,11 +97,26 @@ TEST(ComponentsFaces, ASavedSolutionOpensWithItsComponentsWithoutTheCatalog) {
               RunIt({"TC=1", "EG=2", "--components-file", lib, "--add", "Bap=2", "--add-free",
                      "Xm=p6", "--solver", "newton"})
                   .out);
-    // A recipe of the built-in stocks would leave the components out.
-    const auto recipe = RunIt({"--open", file, "--recipe", "never-read.json", "--volume", "10"});
-    EXPECT_EQ(recipe.code, 2);
-    EXPECT_EQ(recipe.err, "molvex-cli: --recipe does not take added components yet: " + file +
-                              " adds Bap; open a solution without them\n");
+    // The recipe meets the components' totals too: Bap's 1 mM, and the Xm that the free
+    // concentration asked for, from stocks the catalog of the file knows.
+    const std::string stocks = TempFile("stocks.json").string();
+    std::ofstream(stocks) << R"({"format": "molvex-stocks", "version": 1, "stocks": [
+        {"name": "K4Bap 10 mM", "contains": {"Bap": 10, "K": 40}},
+        {"name": "XmCl2 1 mM", "contains": {"Xm": 1, "Cl": 2}},
+        {"name": "CaCl2 100 mM", "contains": {"Ca": 100, "Cl": 200}},
+        {"name": "K2EGTA 100 mM", "contains": {"EGTA": 100, "K": 200}},
+        {"name": "MgCl2 1 M", "contains": {"Mg": 1000, "Cl": 2000}},
+        {"name": "Na2ATP 100 mM", "contains": {"ATP": 100, "Na": 200}}]})";
+    const auto recipe = RunIt({"--open", file, "--recipe", stocks, "--volume", "10"});
+    ASSERT_EQ(recipe.code, 0) << recipe.err;
+    EXPECT_NE(recipe.out.find("\nK4Bap 10 mM         1000.000"), std::string::npos) << recipe.out;
+    EXPECT_NE(recipe.out.find("\nXmCl2 1 mM "), std::string::npos) << recipe.out;
+    // The recipes of a series would leave them out.
+    const auto series =
+        RunIt({"--open", file, "--recipe", stocks, "--volume", "10", "--vary", "TC=1,2"});
+    EXPECT_EQ(series.code, 2);
+    EXPECT_EQ(series.err, "molvex-cli: --recipe with --vary does not take added components yet: " +
+                              file + " adds Bap; open a solution without them\n");
     // A bad components part is one line naming the file and the entry.
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

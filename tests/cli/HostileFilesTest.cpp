@@ -3,7 +3,8 @@
 // the memory; texts that are not UTF-8 keep their row or point, and every JSON written is
 // UTF-8. Each case is a past finding.
 
-#include "cli/CliRun.h"
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,25 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliOutcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliOutcome Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using CliOutcome = test::CliRun;
+const auto Cli = test::RunIt;
+using test::Lines;
 
 // A solution file whose "format" is nested `levels` deep.
 std::string Deep(const std::string& before, int levels) {
@@ -50,25 +35,7 @@ const std::string kSolution =
     R"({"format": "molvex-solution", "version": 1, "mode": 1, "fields": {"IO": "0.2", "PH": "8",
        "TM": "2.2", "TC": "0.5", "TT": "0.22", "EG": "2", "ED": "0", "TD": "0", "TP": "0"}})";
 
-class Hostile : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("molvex-hostile-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-  public:
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        return Path(name);
-    }
-    fs::path dir_;
-};
+using Hostile = test::TestFolder;
 
 struct RefusedCase {
     const char* name;
@@ -203,6 +170,17 @@ const RefusedCase kRefused[] = {
      },
      "cut.csv: row 2, column 2 (TP): the last row has no line end; the input may have been "
      "cut short"},
+    {"ComponentNameWithALineEnd",
+     [](const Hostile& h) {
+         return Args{"--components-file",
+                     h.Write("forged.json", R"({"format": "molvex-constants", "version": 2,
+                 "name": "forged", "reference_ionic_strength_m": 0.1, "constants": [],
+                 "components": [{"name":
+                 "Bap\nfree Ca++ =   1.000 mM", "kind": "ligand", "charge": -4}], "entries": []})"),
+                     "--add", "Bap=1"};
+     },
+     "forged.json: components[0] has the \"name\" \"Bap\\nfree Ca++ =   1.000 mM\", which "
+     "holds a line end"},
     {"SaveNotUtf8",
      [](const Hostile& h) {
          return Args{"--vary", "TC=1,\xff", "--save", h.Path("latin1.molvex")};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -209,6 +210,175 @@ TEST(MixCli, JsonGivesEveryPointWithTheMixtureRecord) {
     EXPECT_EQ(out.code, kExitBadInput);
     EXPECT_EQ(out.err, "molvex-cli: no ladder: target pCa 4.000 is outside what A and B reach: "
                        "pCa 4.489 to infinity (A infinity, B 4.489)\n");
+}
+
+} // namespace
+} // namespace molvex
+
+namespace molvex {
+namespace {
+
+// A fixture catalog with one ligand of sourced-looking shape; its numbers are for the tests.
+std::string BaptaCatalog() {
+    return TempFile("molvex-cli-bapta.json",
+                    R"({"format": "molvex-constants", "version": 2, "name": "fixture",
+      "reference_ionic_strength_m": 0.1, "constants": [],
+      "components": [{"name": "BAPTA", "kind": "ligand", "charge": -4, "source": "fixture"}],
+      "entries": [{"metal": "H", "ligand": "BAPTA", "protons": 0, "log_k": 6.36, "source": "t"},
+                  {"metal": "Ca", "ligand": "BAPTA", "protons": 0, "log_k": 6.97, "sd": 0.05,
+                   "source": "t"}]})");
+}
+
+std::string PipetteStocks() {
+    return TempFile("molvex-cli-pipette.json", R"({"format": "molvex-stocks", "version": 1,
+      "stocks": [
+        {"name": "K4BAPTA 100 mM", "contains": {"BAPTA": 100, "K": 400}},
+        {"name": "CaCl2 100 mM", "contains": {"Ca": 100, "Cl": 200}},
+        {"name": "MgCl2 1 M", "contains": {"Mg": 1000, "Cl": 2000}},
+        {"name": "Na2ATP 100 mM", "contains": {"ATP": 100, "Na": 200}},
+        {"name": "KOH 1 M", "contains": {"K": 1000}, "titrant": true},
+        {"name": "KCl 3 M", "contains": {"K": 3000, "Cl": 3000}, "ionic_strength_salt": true}]})");
+}
+
+TEST(RecipeCli, AnAddedComponentAndATitrantStockGiveTheirRows) {
+    const std::vector<std::string> solution = {"PH=7.2", "IO=0.16", "TC=1", "TM=3", "TT=2", "EG=0"};
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::vector<std::string> shown; // in the output, or the error's one line
+    };
+    const Case cases[] = {
+        {{"--components-file", BaptaCatalog(), "--add", "BAPTA=10"},
+         kExitOk,
+         {"K4BAPTA 100 mM       1000.000        100.000\n", "KOH 1 M  ",
+          "Adjust to pH 7.20 with about ", " uL KOH 1 M (",
+          "then add KCl 3 M and water to 10.000 ml\n",
+          "(every ion, counter-ions and the titrant included)",
+          "Ionic strength with salt = 160.000 mM"}},
+        // BAPTA not added: its stock is not used, the titrant is still.
+        {{"--components-file", BaptaCatalog()}, kExitOk, {"Adjust to pH 7.20 with about "}},
+        // The bundled catalog knows no component of that name.
+        {{"--add", "TC=1"}, kExitBadInput, {"--add: \"TC\" is no component of the catalog"}},
+        {{},
+         kExitBadInput,
+         {"contains \"BAPTA\", neither a component (Mg Ca ATP EGTA EDTA ADP PO4, or one of the "
+          "catalog: --list-components lists them)"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = solution;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        for (const std::string& a :
+             {std::string("--recipe"), PipetteStocks(), std::string("--volume"), std::string("10")})
+            args.push_back(a);
+        const CliOutput run = RunIt(args);
+        ASSERT_EQ(run.code, c.code) << run.err << run.out;
+        for (const std::string& s : c.shown)
+            EXPECT_NE((c.code == kExitOk ? run.out : run.err).find(s), std::string::npos)
+                << s << "\n"
+                << run.out << run.err;
+        if (c.code == kExitOk && c.args.size() == 2) {
+            EXPECT_EQ(run.out.find("K4BAPTA"), std::string::npos) << run.out;
+        }
+    }
+    const CliOutput json = RunIt({"PH=7.2", "IO=0.16", "TC=1", "TM=3", "TT=2", "EG=0",
+                                  "--components-file", BaptaCatalog(), "--add", "BAPTA=10",
+                                  "--recipe", PipetteStocks(), "--volume", "10", "--json"});
+    ASSERT_EQ(json.code, kExitOk) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["titrant"]["stock"], "KOH 1 M");
+    EXPECT_NEAR(doc["titrant"]["volume_ul"].get<double>(), doc["titrant"]["mM"].get<double>() * 10,
+                1e-9);
+    EXPECT_EQ(doc["titrant"]["ph"], 7.2);
+}
+
+// The solution solved at the ionic strength its recipe's ions give: the count at the last
+// solve is the ionic strength it was solved at, and no salt is added.
+TEST(RecipeCli, AComputedIonicStrengthIsTheFixedPointOfTheRecipesCount) {
+    const std::vector<std::string> base = {
+        "PH=7.2",   "IO=0.16",           "TC=1",         "TM=3",  "TT=2",
+        "EG=0",     "--components-file", BaptaCatalog(), "--add", "BAPTA=10",
+        "--recipe", PipetteStocks(),     "--volume",     "10",    "--ionic-strength",
+        "computed"};
+    std::vector<std::string> args = base;
+    args.push_back("--json");
+    const CliOutput run = RunIt(args);
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    const auto& io = doc["ionic_strength"];
+    EXPECT_NEAR(io["computed_M"].get<double>(), io["before_salt_M"].get<double>(), 1e-9);
+    EXPECT_GT(io["rounds"].get<int>(), 1);
+    EXPECT_TRUE(io["salt"].is_null());
+    EXPECT_EQ(io["salt_ul"], 0.0);
+    // Not the typed 0.16 M, and the titrant is still there.
+    EXPECT_GT(std::fabs(io["computed_M"].get<double>() - 0.16), 0.01);
+    EXPECT_GT(doc["titrant"]["volume_ul"].get<double>(), 0);
+
+    args = base;
+    args.insert(args.end(), {"--titrant", "NaOH"});
+    const CliOutput refused = RunIt(args);
+    EXPECT_EQ(refused.code, kExitBadInput);
+    EXPECT_EQ(refused.err, "molvex-cli: --ionic-strength computed with --recipe counts the ions "
+                           "of the stocks: give the titrant, the buffer and the counter-ions as "
+                           "stocks, not --titrant, --buffer or --counter-ions\n");
+}
+
+TEST(UncertaintyCli, DrawsTheSdOfAnAddedConstant) {
+    const CliOutput run = RunIt({"TC=0.5", "EG=0", "--components-file", BaptaCatalog(), "--add",
+                                 "BAPTA=2", "--uncertainty", "--draws", "200"});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_NE(run.out.find("\nAdded components: 1 of their 2 constants drawn with their sd, 1 "
+                           "without an sd held fixed\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nfree BAPTA       = "), std::string::npos) << run.out;
+    // The built-in set gives no sd, yet the band is not 0: no note says it is.
+    EXPECT_EQ(run.out.find("so the band is 0"), std::string::npos) << run.out;
+    const CliOutput json = RunIt({"TC=0.5", "EG=0", "--components-file", BaptaCatalog(), "--add",
+                                  "BAPTA=2", "--uncertainty-method", "linear", "--json"});
+    ASSERT_EQ(json.code, kExitOk) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["uncertainty_components"]["constants_with_sd"], 1);
+    EXPECT_EQ(doc["uncertainty_components"]["constants_without_sd"], 1);
+    EXPECT_EQ(doc["uncertainty_components"]["free"][0]["name"], "BAPTA");
+    const auto& ca = doc["uncertainty"]["FreeCa"];
+    EXPECT_LT(ca["p2_5"].get<double>(), ca["p97_5"].get<double>());
+}
+
+} // namespace
+} // namespace molvex
+
+namespace molvex {
+namespace {
+
+// Saved with an added ligand, A and B are mixed with it: each point holds it at the mixed
+// total, and it takes Ca, so B's share for a pCa is larger than without it.
+TEST(MixCli, SolutionsWithAnAddedLigandAreMixedWithIt) {
+    const std::vector<std::string> relaxing = {"IO=0.15", "PH=7",  "TM=5.5",
+                                               "TC=0",    "EG=10", "TT=5"};
+    std::vector<std::string> activating = relaxing;
+    activating[3] = "TC=10";
+    std::vector<std::string> files;
+    for (const bool withBapta : {true, false})
+        for (const std::vector<std::string>* texts :
+             std::vector<const std::vector<std::string>*>{&relaxing, &activating}) {
+            std::vector<std::string> args = *texts;
+            if (withBapta)
+                args.insert(args.end(), {"--components-file", BaptaCatalog(), "--add", "BAPTA=2"});
+            files.push_back(TempFile("mix-" + std::to_string(files.size()) + ".molvex", ""));
+            args.insert(args.end(), {"--save", files.back()});
+            ASSERT_EQ(RunIt(args).code, kExitOk);
+        }
+    auto mix = [&](const std::string& a, const std::string& b) {
+        const CliOutput run = RunIt({"--mix", a, b, "--target", "PC=7", "--volume", "1", "--json"});
+        EXPECT_EQ(run.code, kExitOk) << run.err;
+        return nlohmann::json::parse(run.out)["points"][0];
+    };
+    const auto with = mix(files[0], files[1]), without = mix(files[2], files[3]);
+    ASSERT_EQ(with["components"].size(), 1u);
+    EXPECT_EQ(with["components"][0]["name"], "BAPTA");
+    EXPECT_NEAR(with["components"][0]["total_M"].get<double>(), 0.002, 1e-15);
+    EXPECT_FALSE(without.contains("components"));
+    EXPECT_GT(with["fraction_b"].get<double>(), without["fraction_b"].get<double>() + 0.01);
 }
 
 } // namespace

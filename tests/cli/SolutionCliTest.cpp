@@ -1,6 +1,7 @@
 // molvex-cli with solution files, series and batches, as a person runs it.
 
-#include "cli/CliRun.h"
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,43 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliOutcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliOutcome Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-class Files : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("molvex-cli-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        return Path(name);
-    }
-    fs::path dir_;
-};
+using CliOutcome = test::CliRun;
+const auto Cli = test::RunIt;
+using test::Lines;
+using Files = test::TestFolder;
 
 TEST_F(Files, SavedSolutionOpensToTheSameReportAndTakesTextsOverIt) {
     const std::string file = Path("ladder.molvex");

@@ -108,6 +108,27 @@ TEST(ComponentFile, BadComponentsAndEntriesAreNamed) {
         {kLigand,
          R"({"metal": "Ca", "ligand": "Bap", "protons": 0, "log_k": 6, "ph": 15, "source": "t"})",
          "f.json: entries[0] (Ca-Bap) protons 0 ph is outside 0 to 14"},
+        // A name is printed as it is in the report's blocks: none that could begin a line,
+        // hide one or push the blocks past their width.
+        {R"({"name": "Bap\nfree Ca++ =   1.000 mM", "kind": "ligand", "charge": -4})", "",
+         "f.json: components[0] has the \"name\" \"Bap\\nfree Ca++ =   1.000 mM\", which holds a "
+         "line end: give 1 to 40 printable characters (no control characters, line ends or "
+         "direction marks)"},
+        {R"({"name": "Bap\r", "kind": "ligand", "charge": -4})", "",
+         "f.json: components[0] has the \"name\" \"Bap\\r\", which holds a line end"},
+        {R"({"name": "Bap\u001b[2J", "kind": "ligand", "charge": -4})", "",
+         "f.json: components[0] has the \"name\" \"Bap\\x1b[2J\", which holds a control "
+         "character"},
+        {R"({"name": "Bap\u0085", "kind": "ligand", "charge": -4})", "",
+         "f.json: components[0] has the \"name\" \"Bap\\u0085\", which holds a line end"},
+        {R"({"name": "Bap\u2028x", "kind": "ligand", "charge": -4})", "",
+         "f.json: components[0] has the \"name\" \"Bap\\u2028x\", which holds a line end"},
+        {R"({"name": "\u202eBap", "kind": "ligand", "charge": -4})", "",
+         "f.json: components[0] has the \"name\" \"\\u202eBap\", which holds a mark that turns"},
+        {R"({"name": "Bap-Bap-Bap-Bap-Bap-Bap-Bap-Bap-Bap-Bap-B", "kind": "ligand", "charge": -4})",
+         "",
+         "f.json: components[0] has the \"name\" \"Bap-Bap-Bap-Bap-Bap-Bap-Bap-Bap-Bap-Bap-B\", "
+         "which is 41 characters long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -115,6 +136,21 @@ TEST(ComponentFile, BadComponentsAndEntriesAreNamed) {
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error->Describe().rfind(c.message, 0), 0u) << read.error->Describe();
         EXPECT_EQ(read.error->Describe().find('\n'), std::string::npos);
+    }
+}
+
+// The limit counts characters, not bytes: forty Greek letters (80 bytes) are a name.
+TEST(ComponentFile, PrintableNamesUpToTheLimitRead) {
+    std::string greek;
+    for (int i = 0; i < 40; ++i)
+        greek += "\u03b2";
+    for (const std::string& name : {std::string("5,5'-dibromo BAPTA"), greek, std::string(40, 'x'),
+                                    std::string("Ca\u00b2\u207a probe")}) {
+        SCOPED_TRACE(name);
+        const ConstantSetOrError read = ParseConstantSet(
+            File(R"({"name": ")" + name + R"(", "kind": "ligand", "charge": -4})", ""), "f.json");
+        ASSERT_TRUE(read.ok()) << read.error->Describe();
+        EXPECT_EQ(read.set.catalog.components[0].name, name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "base/SolutionRecord.h"
 #include "chem/ActivityTerm.h"
 #include "chem/Water.h"
+#include "tests/support/Solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -259,17 +260,7 @@ TEST(VanTHoff, AddedComponentsMoveFromTheirOwnTemperature) {
 }
 
 // The mode-1 default solution: the record as the panel reads it.
-SolutionRecord ModeOneDefaults() {
-    SolutionRecord r;
-    r.IonicStrength = 0.2L;
-    r.PH = 8.0L;
-    r.TotalMg = 2.2e-3L;
-    r.TotalCa = 0.5e-3L;
-    r.TotalATP = 0.22e-3L;
-    r.TotalEGTA = 2e-3L;
-    r.InputsValid = true;
-    return r;
-}
+using test::ModeOneDefaults;
 
 Band FreeCaBand(long double sd, std::uint64_t seed) {
     ConstantTable table;

@@ -190,6 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "components.catalog: entries[1] (Ca-Bap) protons 0 has no \"log_k\""},
         BadPart{"CatalogComponentWithoutCharge", Replaced("\"charge\": -4, ", ""),
                 "components.catalog: components[0] (Bap) has no \"charge\""},
+        // A name is printed as it is in the report's blocks: one that ends a line is refused.
+        BadPart{"CatalogNameWithALineEnd",
+                Replaced("\"name\": \"Bap\", \"kind\"", "\"name\": \"Bap\\u2028x\", \"kind\""),
+                "components.catalog: components[0] has the \"name\" \"Bap\\u2028x\", which holds a "
+                "line end"},
         BadPart{"VaryNamesNoAddedComponent",
                 Replaced("\"fields\"", "\"series\": {\"vary\": \"ADD:Zz\", \"range\": \"1,2\"}, "
                                        "\"fields\""),

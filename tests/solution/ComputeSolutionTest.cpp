@@ -3,6 +3,7 @@
 // each step's fault passed on with its cause.
 
 #include "solution/ComputeSolution.h"
+#include "tests/support/Solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@
 namespace molvex {
 namespace {
 
-ConstantTable ReferenceConstants() {
-    ConstantTable t;
-    LoadDefaultConstants(t); // LogK, CondK and BindingPoly still 0
-    return t;
-}
+using test::ReferenceConstants;
 
 SolutionRecord Mode1Totals(long double ionicStrength, long double pH) {
     SolutionRecord r;

@@ -3,6 +3,7 @@
 // mode, and its mass balances.
 
 #include "solution/ComputeWithComponents.h"
+#include "tests/support/Solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@
 namespace molvex {
 namespace {
 
-ConstantTable ReferenceConstants() {
-    ConstantTable t;
-    LoadDefaultConstants(t);
-    return t;
-}
+using test::ReferenceConstants;
 
 // Every given field of every mode at once: each mode reads only its own.
 SolutionRecord Given() {

@@ -3,6 +3,7 @@
 
 #include "solution/Indicator.h"
 #include "solution/ComputeWithComponents.h"
+#include "tests/support/Solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ ComponentCatalog Catalog(std::vector<ComponentEntry> entries) {
     return c;
 }
 
-ConstantTable Reference() {
-    ConstantTable t;
-    LoadDefaultConstants(t);
-    return t;
-}
+const auto Reference = test::ReferenceConstants;
 
 long double Relative(long double a, long double b) {
     return std::fabs(a - b) / std::fabs(b);

@@ -5,6 +5,7 @@
 #include "solution/MassBalanceCheck.h"
 #include "calc/MassBalance.h"
 #include "solution/ComputeSolution.h"
+#include "tests/support/Solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,9 @@
 namespace molvex {
 namespace {
 
-ConstantTable ReferenceConstants() {
-    ConstantTable t;
-    LoadDefaultConstants(t);
-    return t;
-}
+using test::ReferenceConstants;
 
-// The given values of mode 1's defaults (mol/l).
-SolutionRecord ModeOneDefaults() {
-    SolutionRecord r;
-    r.IonicStrength = 0.2L;
-    r.PH = 8;
-    r.TotalMg = 2.2e-3L;
-    r.TotalCa = 5e-4L;
-    r.TotalATP = 2.2e-4L;
-    r.TotalEGTA = 2e-3L;
-    return r;
-}
+using test::ModeOneDefaults;
 
 struct ExtremeCase {
     const char* name;

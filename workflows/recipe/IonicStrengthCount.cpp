@@ -2,6 +2,8 @@
 
 #include "chem/SpeciesTable.h"
 
+#include <algorithm>
+
 namespace molvex {
 
 std::vector<ChargedSpecies> SpeciesWithCharges(const SolutionRecord& r) {
@@ -19,10 +21,12 @@ long double IonicStrengthOfSpecies(const SolutionRecord& record) {
     return sum / 2;
 }
 
-long double IonicStrengthOfStockIons(const Stock& stock, const StockLibrary& library) {
+long double IonicStrengthOfStockIons(const Stock& stock, const StockLibrary& library,
+                                     const std::vector<std::string>& components) {
     long double sum = 0;
     for (const auto& [entry, mm] : stock.contains) {
-        if (ComponentFromName(entry))
+        if (ComponentFromName(entry) ||
+            std::find(components.begin(), components.end(), entry) != components.end())
             continue;
         const int z = ChargeOf(library, entry).value_or(0);
         sum += mm * stock.purity / 1000 * z * z;

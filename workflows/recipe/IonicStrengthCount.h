@@ -5,6 +5,7 @@
 #include "base/SolutionRecord.h"
 #include "recipe/Stock.h"
 
+#include <string>
 #include <vector>
 
 namespace molvex {
@@ -26,7 +27,9 @@ std::vector<ChargedSpecies> SpeciesWithCharges(const SolutionRecord& record);
 long double IonicStrengthOfSpecies(const SolutionRecord& record);
 
 // Half the sum over the stock's ions that are not components (true concentrations:
-// labelled x purity), mol/l; the contribution of the undiluted stock.
-long double IonicStrengthOfStockIons(const Stock& stock, const StockLibrary& library);
+// labelled x purity), mol/l; the contribution of the undiluted stock. The names of
+// `components` (the solution's added components: K when K is added) are components too.
+long double IonicStrengthOfStockIons(const Stock& stock, const StockLibrary& library,
+                                     const std::vector<std::string>& components = {});
 
 } // namespace molvex

@@ -3,6 +3,7 @@
 #include "recipe/PlainNumber.h"
 
 #include "format/Format.h"
+#include "recipe/AddedToRecipe.h"
 #include "recipe/IonicStrengthCount.h"
 #include "solution/ComputeSolution.h"
 
@@ -27,16 +28,36 @@ struct Mixer {
     const SolutionRecord& b;
     const ConstantTable& constants;
     const Convergence& convergence;
+    const LadderComponents* components;
     std::string fault;
+    std::vector<ComponentResult> added; // of the last mixture evaluated
 
     bool Evaluate(long double f, SolutionRecord& mixture) {
-        SolutionResult result = ComputeSolution(MixtureInputs(a, b, f), constants, 1, convergence);
+        SolutionResult result;
+        if (components) {
+            ComponentSolution solved = ComputeWithComponents(
+                MixtureInputs(a, b, f), constants, 1, convergence, components->catalog,
+                MixtureAmounts(*components, f), components->solver);
+            result = std::move(solved.solution);
+            added = std::move(solved.components);
+        } else {
+            result = ComputeSolution(MixtureInputs(a, b, f), constants, 1, convergence);
+        }
         if (!result.succeeded()) {
             fault = result.solve.message;
             return false;
         }
         mixture = result.record;
         return true;
+    }
+
+    // The ionic strength of every species of the mixture, the added components' too.
+    long double SpeciesIonicStrength(const SolutionRecord& r,
+                                     const std::vector<ComponentResult>& results) const {
+        const long double builtIn = IonicStrengthOfSpecies(r);
+        if (!components)
+            return builtIn;
+        return builtIn + IonicStrengthOfAdded(AddedToRecipeOf(results, components->catalog));
     }
 };
 
@@ -69,6 +90,7 @@ std::optional<std::string> SearchFraction(Mixer& mixer, long double target, long
         if (std::fabs(g) <= kSearchTolerance) {
             point.fractionB = FromLogit(u);
             point.record = mixture;
+            point.components = mixer.added;
             return std::nullopt;
         }
         if (g * signA > 0)
@@ -118,6 +140,27 @@ SolutionRecord MixtureInputs(const SolutionRecord& a, const SolutionRecord& b, l
     return m;
 }
 
+std::vector<ComponentAmount> MixtureAmounts(const LadderComponents& c, long double f) {
+    std::vector<ComponentAmount> mixed;
+    auto totalIn = [](const std::vector<ComponentAmount>& list, const std::string& name) {
+        for (const ComponentAmount& x : list)
+            if (x.name == name)
+                return x.value;
+        return 0.0L;
+    };
+    auto add = [&](const std::string& name) {
+        for (const ComponentAmount& x : mixed)
+            if (x.name == name)
+                return;
+        mixed.push_back({name, false, (1 - f) * totalIn(c.a, name) + f * totalIn(c.b, name)});
+    };
+    for (const ComponentAmount& x : c.a)
+        add(x.name);
+    for (const ComponentAmount& x : c.b)
+        add(x.name);
+    return mixed;
+}
+
 int DecimalsApart(long double target, std::initializer_list<long double> bounds) {
     // Beyond 18 decimals a long double's digits carry nothing more.
     constexpr int kMostDecimals = 18;
@@ -136,7 +179,7 @@ int DecimalsApart(long double target, std::initializer_list<long double> bounds)
 MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
                         const std::vector<long double>& targets, long double volumeMl,
                         const ConstantTable& constants, const Convergence& convergence,
-                        long double minPipetteUl) {
+                        long double minPipetteUl, const LadderComponents* components) {
     MixingOutcome outcome;
     if (a.PH != b.PH)
         return {std::nullopt, "A and B differ in pH (" + Plain(a.PH, 2) + " and " + Plain(b.PH, 2) +
@@ -146,13 +189,18 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
                                   " and " + Plain(b.IonicStrength, 3) +
                                   " M): mix solutions of one ionic strength"};
 
-    Mixer mixer{a, b, constants, convergence, {}};
+    Mixer mixer{a, b, constants, convergence, components, {}, {}};
     SolutionRecord endA, endB;
-    if (!mixer.Evaluate(0, endA) || !mixer.Evaluate(1, endB))
+    std::vector<ComponentResult> addedA, addedB;
+    if (!mixer.Evaluate(0, endA))
         return {std::nullopt, "the calculation of A or B failed: " + mixer.fault};
+    addedA = mixer.added;
+    if (!mixer.Evaluate(1, endB))
+        return {std::nullopt, "the calculation of A or B failed: " + mixer.fault};
+    addedB = mixer.added;
 
-    const long double speciesOfA = IonicStrengthOfSpecies(endA);
-    const long double speciesOfB = IonicStrengthOfSpecies(endB);
+    const long double speciesOfA = mixer.SpeciesIonicStrength(endA, addedA);
+    const long double speciesOfB = mixer.SpeciesIonicStrength(endB, addedB);
     MixingLadder ladder;
     ladder.volumeMl = volumeMl;
     ladder.pCaOfA = PCaOf(endA);
@@ -173,16 +221,19 @@ MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
         if (std::fabs(ladder.pCaOfA - target) <= kSearchTolerance) {
             point.fractionB = 0;
             point.record = endA;
+            point.components = addedA;
         } else if (std::fabs(ladder.pCaOfB - target) <= kSearchTolerance) {
             point.fractionB = 1;
             point.record = endB;
+            point.components = addedB;
         } else if (auto refusal = SearchFraction(mixer, target, ladder.pCaOfA, point)) {
             return {std::nullopt, *refusal};
         }
         point.pCa = PCaOf(point.record);
         // What is not species in A and B (counter-ions and salt) mixes by volume.
         const long double g = 1 - point.fractionB;
-        point.ionicStrength = a.IonicStrength + IonicStrengthOfSpecies(point.record) -
+        point.ionicStrength = a.IonicStrength +
+                              mixer.SpeciesIonicStrength(point.record, point.components) -
                               (g * speciesOfA + point.fractionB * speciesOfB);
         point.volumeBUl = point.fractionB * volumeMl * 1000;
         point.volumeAUl = volumeMl * 1000 - point.volumeBUl;

@@ -6,6 +6,7 @@
 #include "base/SolutionRecord.h"
 #include "chem/ConstantTable.h"
 #include "chem/Numeric.h"
+#include "solution/ComputeWithComponents.h"
 
 #include <initializer_list>
 #include <optional>
@@ -23,8 +24,22 @@ struct MixingPoint {
     // The mixture's ionic strength when A and B were each made up to their IO with salt:
     // their counter-ions and salt mix by volume, the species re-equilibrate.
     long double ionicStrength = 0;
-    SolutionRecord record; // the mixture's completed mode-1 record
+    SolutionRecord record;                   // the mixture's completed mode-1 record
+    std::vector<ComponentResult> components; // the added components' results, if any
 };
+
+// The added components of A and B: their totals (mol/l; a total only, a free-given metal's
+// as its solve found it), mixed by volume as the built-in totals are, and the catalog and
+// solver each mixture is computed with. A name only one of them holds is 0 in the other.
+struct LadderComponents {
+    ComponentCatalog catalog;
+    std::vector<ComponentAmount> a, b;
+    SolverChoice solver = SolverChoice::Specified;
+};
+
+// The added totals of the mixture (1 - f) A + f B, in the order of A's names, then B's.
+std::vector<ComponentAmount> MixtureAmounts(const LadderComponents& components,
+                                            long double fractionB);
 
 struct MixingLadder {
     long double volumeMl = 0;
@@ -50,10 +65,13 @@ SolutionRecord MixtureInputs(const SolutionRecord& a, const SolutionRecord& b,
 // pH or ionic strength, a target outside the pCa range of the mixtures (the message gives
 // that range), a mixture whose calculation fails. A volume of A or B above 0 and below
 // `minPipetteUl` is warned of, as a recipe warns of its stocks.
+// With `components`, every mixture holds the added components mixed by the same volumes
+// and is computed with them; their species count in its ionic strength.
 MixingOutcome MixLadder(const SolutionRecord& a, const SolutionRecord& b,
                         const std::vector<long double>& targets, long double volumeMl,
                         const ConstantTable& constants, const Convergence& convergence,
-                        long double minPipetteUl = 0.5L);
+                        long double minPipetteUl = 0.5L,
+                        const LadderComponents* components = nullptr);
 
 // The decimals, 3 or more, at which `target` and every finite bound print apart: a refused
 // target just outside the range would otherwise print as one of its ends.

@@ -4,6 +4,7 @@
 // strength of the IO field, and the water that fills up to the final volume.
 
 #include "base/SolutionRecord.h"
+#include "recipe/AddedToRecipe.h"
 #include "recipe/Stock.h"
 
 #include <optional>
@@ -15,6 +16,9 @@ namespace molvex {
 struct RecipeOptions {
     // Below this a pipette does not deliver reliably, uL.
     long double minPipetteUl = 0.5L;
+    // The ionic strength is what the mixture's ions give, not IO: no salt is added, and the
+    // caller solves at the count (FindRecipeIonicStrength).
+    bool computedIonicStrength = false;
 };
 
 // What the command line and the Recipe window accept, each saying it in its own words: a
@@ -30,7 +34,12 @@ struct RecipeItem {
 };
 
 struct RecipeIonicStrength {
-    long double beforeSaltM = 0;     // every ion as mixed, water to the final volume
+    // The titrant, when the library marks one: its volume and the mM of its ion it brings.
+    std::optional<std::size_t> titrant;
+    long double titrantUl = 0;
+    long double titrantMM = 0;
+    long double beforeSaltM =
+        0; // every ion as mixed (the titrant's too), water to the final volume
     std::optional<std::size_t> salt; // the ionic-strength salt, when the library marks one
     long double saltUl = 0;
     long double afterSaltM = 0;
@@ -45,6 +54,7 @@ struct RecipeWarning {
 
 struct Recipe {
     long double volumeMl = 0;
+    long double pH = 0;            // of the solution, which the titrant reaches
     std::vector<RecipeItem> items; // in library order
     long double waterUl = 0;
     RecipeIonicStrength ionicStrength;
@@ -70,9 +80,13 @@ struct RecipeOutcome {
 
 // The recipe for `volumeMl` of the solution of a completed record. The fewest stocks that
 // meet every total with volumes not below 0 are used; among as few, those listed first.
-// Every stock with a final concentration (Stock::finalMM) is added at it.
+// Every stock with a final concentration (Stock::finalMM) is added at it. The totals of
+// `added` (the solution's added components) are met as the built-in ones are, and their
+// species count in the ionic strength. A titrant stock's volume closes the charge balance
+// at the record's pH; the salt then makes up the ionic strength.
 RecipeOutcome MakeRecipe(const SolutionRecord& record, const StockLibrary& library,
-                         long double volumeMl, const RecipeOptions& options = {});
+                         long double volumeMl, const RecipeOptions& options = {},
+                         const AddedToRecipe& added = {});
 
 // The totals of the record in mol/l, in component order.
 std::array<long double, kComponents> ComponentTotals(const SolutionRecord& record);

@@ -38,6 +38,11 @@ std::vector<RecipeRow> RecipeRows(const Recipe& recipe, const StockLibrary& libr
             {name, Plain(item.volumeUl, 3), Plain(item.umol, 3), WarningFor(recipe, name)});
     }
     const RecipeIonicStrength& io = recipe.ionicStrength;
+    if (io.titrant) {
+        const Stock& titrant = library.stocks[*io.titrant];
+        rows.push_back({titrant.name, Plain(io.titrantUl, 3),
+                        Plain(UmolIn(titrant, io.titrantUl), 3), WarningFor(recipe, titrant.name)});
+    }
     if (io.salt) {
         const Stock& salt = library.stocks[*io.salt];
         const long double umol = UmolIn(salt, io.saltUl);
@@ -50,9 +55,11 @@ std::vector<RecipeRow> RecipeRows(const Recipe& recipe, const StockLibrary& libr
 
 std::vector<std::string> IonicStrengthText(const Recipe& recipe, const StockLibrary& library) {
     const RecipeIonicStrength& io = recipe.ionicStrength;
-    std::vector<std::string> lines = {
-        "Ionic strength as mixed: " + FormatConcentrationUnpadded(io.beforeSaltM) +
-        " (every ion, counter-ions included)"};
+    std::vector<std::string> lines;
+    if (io.titrant)
+        lines.push_back(TitrantStep(recipe, library));
+    lines.push_back("Ionic strength as mixed: " + FormatConcentrationUnpadded(io.beforeSaltM) +
+                    " (every ion, counter-ions included)");
     if (io.salt)
         lines.push_back("Ionic strength with salt: " + FormatConcentrationUnpadded(io.afterSaltM) +
                         " (" + Plain(io.saltUl, 3) + " uL " + library.stocks[*io.salt].name +

@@ -36,7 +36,8 @@ std::vector<std::string> IonicStrengthLines(const Recipe& recipe, const StockLib
     const RecipeIonicStrength& io = recipe.ionicStrength;
     std::vector<std::string> lines;
     lines.push_back("Ionic strength as mixed  = " + FormatConcentrationUnpadded(io.beforeSaltM) +
-                    " (every ion, counter-ions included)");
+                    (io.titrant ? " (every ion, counter-ions and the titrant included)"
+                                : " (every ion, counter-ions included)"));
     if (io.salt)
         lines.push_back("Ionic strength with salt = " + FormatConcentrationUnpadded(io.afterSaltM) +
                         " (" + Plain(io.saltUl, 3) + " uL " + library.stocks[*io.salt].name +
@@ -45,6 +46,16 @@ std::vector<std::string> IonicStrengthLines(const Recipe& recipe, const StockLib
 }
 
 } // namespace
+
+std::string TitrantStep(const Recipe& recipe, const StockLibrary& library) {
+    const RecipeIonicStrength& io = recipe.ionicStrength;
+    if (!io.titrant)
+        return {};
+    std::string rest = io.salt ? library.stocks[*io.salt].name + " and water" : "water";
+    return "Adjust to pH " + Plain(recipe.pH, 2) + " with about " + Plain(io.titrantUl, 1) +
+           " uL " + library.stocks[*io.titrant].name + " (" + Plain(io.titrantMM, 3) +
+           " mM), then add " + rest + " to " + Plain(recipe.volumeMl, 3) + " ml";
+}
 
 std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& library,
                                      bool checkboxes) {
@@ -60,6 +71,11 @@ std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& l
                         Cell(item.volumeUl, kNumberWidth, 3) +
                         Cell(item.umol, kNumberWidth + 2, 3));
     const RecipeIonicStrength& io = recipe.ionicStrength;
+    if (io.titrant) {
+        const Stock& titrant = library.stocks[*io.titrant];
+        lines.push_back(box + Padded(titrant.name, width) + Cell(io.titrantUl, kNumberWidth, 3) +
+                        Cell(UmolIn(titrant, io.titrantUl), kNumberWidth + 2, 3));
+    }
     if (io.salt) {
         const Stock& salt = library.stocks[*io.salt];
         const long double umol = UmolIn(salt, io.saltUl);
@@ -67,6 +83,8 @@ std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& l
                         Cell(umol, kNumberWidth + 2, 3));
     }
     lines.push_back(box + Padded("water", width) + Cell(recipe.waterUl, kNumberWidth, 3));
+    if (io.titrant)
+        lines.push_back(TitrantStep(recipe, library));
     for (const std::string& line : IonicStrengthLines(recipe, library))
         lines.push_back(line);
     for (const RecipeWarning& w : recipe.warnings)

@@ -14,6 +14,10 @@ namespace molvex {
 std::vector<std::string> RecipeLines(const Recipe& recipe, const StockLibrary& library,
                                      bool checkboxes = false);
 
+// The titrant as a step of the making: "Adjust to pH 7.20 with about 31.0 uL KOH 1 M
+// (3.101 mM), then add KCl 3 M and water to 10.000 ml"; empty for a recipe without one.
+std::string TitrantStep(const Recipe& recipe, const StockLibrary& library);
+
 // Several recipes side by side, one column of volumes (uL) per solution under its heading.
 std::vector<std::string> RecipeColumnLines(const std::vector<Recipe>& recipes,
                                            const std::vector<std::string>& headings,

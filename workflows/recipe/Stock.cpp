@@ -23,6 +23,12 @@ long double ComponentMolar(const Stock& stock, Component c) {
     return molar / 1000;
 }
 
+long double EntryMolar(const Stock& stock, const std::string& entry) {
+    if (const auto c = ComponentFromName(entry))
+        return ComponentMolar(stock, *c);
+    return LabelledMM(stock, entry) * stock.purity / 1000;
+}
+
 std::optional<int> ChargeOf(const StockLibrary& library, const std::string& ion) {
     for (const IonCharge& known : KnownIons())
         if (known.name == ion)
@@ -48,6 +54,13 @@ long double UmolIn(const Stock& stock, long double volumeUl) {
 std::optional<std::size_t> SaltIndex(const StockLibrary& library) {
     for (std::size_t i = 0; i < library.stocks.size(); ++i)
         if (library.stocks[i].ionicStrengthSalt)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> TitrantIndex(const StockLibrary& library) {
+    for (std::size_t i = 0; i < library.stocks.size(); ++i)
+        if (library.stocks[i].titrant)
             return i;
     return std::nullopt;
 }

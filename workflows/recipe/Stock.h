@@ -41,6 +41,9 @@ struct Stock {
     // Ca found in the stock as made, mM; not scaled by the purity.
     long double contaminantCaMM = 0;
     bool ionicStrengthSalt = false;
+    // The base or acid (KOH, NaOH, HCl) that brings the mixture to its pH: its volume comes
+    // from the charge balance, before the salt's.
+    bool titrant = false;
     // The wanted final concentration of the amount entry, mM, for a stock that carries no
     // component (a pH buffer, a salt beside the ionic-strength salt): the recipe adds it at
     // that concentration and counts its ions.
@@ -65,6 +68,8 @@ long double LabelledMM(const Stock& stock, const std::string& entry);
 // The true concentration of a component in mol/l: labelled x purity, plus the
 // contaminating Ca for Ca.
 long double ComponentMolar(const Stock& stock, Component c);
+// The same for an entry of "contains" by name (an added component: labelled x purity).
+long double EntryMolar(const Stock& stock, const std::string& entry);
 
 // The charge of an ion that is not a component, from the known ions and the library's.
 std::optional<int> ChargeOf(const StockLibrary& library, const std::string& ion);
@@ -78,6 +83,8 @@ long double UmolIn(const Stock& stock, long double volumeUl);
 
 // The index of the stock marked as the ionic-strength salt, if any.
 std::optional<std::size_t> SaltIndex(const StockLibrary& library);
+// The index of the stock marked as the titrant, if any.
+std::optional<std::size_t> TitrantIndex(const StockLibrary& library);
 
 // The mass of solid to weigh for `volumeMl` of the stock at its label, in g: the amount
 // entry's concentration x volume x molar mass (the recipe allows for the purity). Empty

@@ -23,9 +23,9 @@ struct Refusal {
 };
 
 const std::set<std::string> kStockKeys = {
-    "name",    "contains", "purity", "contaminant_ca_mm",    "ionic_strength_salt",
-    "solid",   "formula",  "notes",  "molar_mass_g_per_mol", "molar_mass_source",
-    "final_mm"};
+    "name",     "contains", "purity", "contaminant_ca_mm",    "ionic_strength_salt",
+    "solid",    "formula",  "notes",  "molar_mass_g_per_mol", "molar_mass_source",
+    "final_mm", "titrant"};
 
 long double NumberAt(const Json& value, const std::string& where, bool allowZero) {
     if (!value.is_number())
@@ -67,7 +67,33 @@ std::vector<IonCharge> ReadIons(const Json& doc) {
     return ions;
 }
 
-Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
+// The one ion a titrant stock brings beside its H+ or OH-: K of KOH, Cl of HCl.
+void CheckTitrant(const Stock& stock, const StockLibrary& library, const std::string& where) {
+    if (stock.ionicStrengthSalt || stock.finalMM)
+        throw Refusal{where + " is the titrant and so takes neither ionic_strength_salt nor "
+                              "final_mm: its volume comes from the charge balance at the pH"};
+    if (stock.contaminantCaMM > 0)
+        throw Refusal{where + " is the titrant but holds Ca as contamination"};
+    int charged = 0;
+    for (const auto& [entry, mm] : stock.contains) {
+        const std::optional<int> z =
+            ComponentFromName(entry) ? std::nullopt : ChargeOf(library, entry);
+        if (!z)
+            throw Refusal{where + " is the titrant but holds " + Quoted(entry) +
+                          "; a titrant holds one charged ion (K of KOH, Na of NaOH, Cl of HCl) "
+                          "and H"};
+        if (*z != 0 && mm > 0)
+            ++charged;
+    }
+    if (charged != 1)
+        throw Refusal{where +
+                      " is the titrant and must hold exactly one charged ion above 0 mM "
+                      "(K of KOH, Na of NaOH, Cl of HCl), holds " +
+                      std::to_string(charged)};
+}
+
+Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library,
+                const ComponentCatalog* catalog) {
     std::string where = "stock " + std::to_string(index + 1);
     if (!s.is_object())
         throw Refusal{where + " must be an object"};
@@ -83,10 +109,13 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
     if (!s.contains("contains") || !s["contains"].is_object() || s["contains"].empty())
         throw Refusal{where + " needs \"contains\": an object of what it holds in mM"};
     for (const auto& [entry, mm] : s["contains"].items()) {
-        if (!ComponentFromName(entry) && !ChargeOf(library, entry))
+        const bool added = catalog && FindComponent(*catalog, entry);
+        if (!ComponentFromName(entry) && !ChargeOf(library, entry) && !added)
             throw Refusal{where + " contains " + Quoted(entry) +
-                          ", neither a component (Mg Ca ATP EGTA EDTA ADP PO4) nor an ion with "
-                          "a known charge (K Na Cl H, or one named in \"ions\")"};
+                          ", neither a component (Mg Ca ATP EGTA EDTA ADP PO4" +
+                          (catalog ? ", or one of the catalog: --list-components lists them" : "") +
+                          ") nor an ion with a known charge (K Na Cl H, or one named in "
+                          "\"ions\")"};
         stock.contains.emplace_back(entry, NumberAt(mm, where + " " + entry, true));
     }
     if (s.contains("purity") && !s["purity"].is_null()) {
@@ -104,6 +133,11 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
     }
     if (s.contains("final_mm") && !s["final_mm"].is_null())
         stock.finalMM = NumberAt(s["final_mm"], where + " final_mm", false);
+    if (s.contains("titrant")) {
+        if (!s["titrant"].is_boolean())
+            throw Refusal{where + " titrant must be true or false"};
+        stock.titrant = s["titrant"].get<bool>();
+    }
     if (s.contains("molar_mass_g_per_mol") && !s["molar_mass_g_per_mol"].is_null())
         stock.molarMassGPerMol =
             NumberAt(s["molar_mass_g_per_mol"], where + " molar_mass_g_per_mol", false);
@@ -112,20 +146,28 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
     stock.molarMassSource = TextAt(s, "molar_mass_source", where);
     stock.notes = TextAt(s, "notes", where);
 
+    // An added component is a component here, unless it is also an ion of known charge (K,
+    // Na): a salt of those stays a salt when they are not added to the solution.
+    auto component = [&](const std::string& entry) {
+        return ComponentFromName(entry) ||
+               (catalog && FindComponent(*catalog, entry) && !ChargeOf(library, entry));
+    };
     if (stock.ionicStrengthSalt) {
         for (const auto& [entry, mm] : stock.contains)
-            if (ComponentFromName(entry) && mm > 0)
+            if (component(entry) && mm > 0)
                 throw Refusal{where + " is the ionic-strength salt but holds " + entry +
                               "; the salt may hold only ions that are not components"};
         if (stock.contaminantCaMM > 0)
             throw Refusal{where + " is the ionic-strength salt but holds Ca as contamination"};
     }
+    if (stock.titrant)
+        CheckTitrant(stock, library, where);
     if (stock.finalMM) {
         if (stock.ionicStrengthSalt)
             throw Refusal{where + " is the ionic-strength salt and has final_mm; the salt's "
                                   "volume comes from IO"};
         for (const auto& [entry, mm] : stock.contains)
-            if (ComponentFromName(entry) && mm > 0)
+            if (component(entry) && mm > 0)
                 throw Refusal{where + " has final_mm but holds " + entry +
                               "; a stock with a component gets its volume from the totals"};
         if (stock.contaminantCaMM > 0)
@@ -139,7 +181,7 @@ Stock ReadStock(const Json& s, std::size_t index, const StockLibrary& library) {
     return stock;
 }
 
-StockLibrary ReadLibrary(const Json& doc) {
+StockLibrary ReadLibrary(const Json& doc, const ComponentCatalog* catalog) {
     if (!doc.is_object())
         throw Refusal{"the file must hold a JSON object"};
     if (!doc.contains("format") || doc["format"] != kStocksFormat)
@@ -156,16 +198,20 @@ StockLibrary ReadLibrary(const Json& doc) {
     library.ions = ReadIons(doc);
     std::set<std::string> names;
     for (std::size_t i = 0; i < doc["stocks"].size(); ++i) {
-        Stock stock = ReadStock(doc["stocks"][i], i, library);
+        Stock stock = ReadStock(doc["stocks"][i], i, library, catalog);
         if (!names.insert(stock.name).second)
             throw Refusal{"two stocks are named " + Quoted(stock.name)};
         library.stocks.push_back(std::move(stock));
     }
-    int salts = 0;
-    for (const Stock& s : library.stocks)
+    int salts = 0, titrants = 0;
+    for (const Stock& s : library.stocks) {
         salts += s.ionicStrengthSalt;
+        titrants += s.titrant;
+    }
     if (salts > 1)
         throw Refusal{"more than one stock is marked \"ionic_strength_salt\"; mark one"};
+    if (titrants > 1)
+        throw Refusal{"more than one stock is marked \"titrant\"; mark one"};
     return library;
 }
 
@@ -184,6 +230,8 @@ Json StockJson(const Stock& s) {
         j["ionic_strength_salt"] = true;
     if (s.finalMM)
         j["final_mm"] = static_cast<double>(*s.finalMM);
+    if (s.titrant)
+        j["titrant"] = true;
     if (!s.solid.empty())
         j["solid"] = s.solid;
     if (!s.formula.empty())
@@ -200,7 +248,7 @@ Json StockJson(const Stock& s) {
 } // namespace
 
 std::optional<StocksFileError> ParseStocks(const std::string& text, const std::string& file,
-                                           StockLibrary& library) {
+                                           StockLibrary& library, const ComponentCatalog* catalog) {
     Json doc;
     try {
         doc = ParseJsonText<Json>(text);
@@ -212,7 +260,7 @@ std::optional<StocksFileError> ParseStocks(const std::string& text, const std::s
                                          WithoutParserPrefix(e.what())};
     }
     try {
-        library = ReadLibrary(doc);
+        library = ReadLibrary(doc, catalog);
     } catch (const Refusal& r) {
         return StocksFileError{file, r.problem};
     } catch (const Json::exception& e) {
@@ -221,11 +269,12 @@ std::optional<StocksFileError> ParseStocks(const std::string& text, const std::s
     return std::nullopt;
 }
 
-std::optional<StocksFileError> ReadStocksFile(const std::string& path, StockLibrary& library) {
+std::optional<StocksFileError> ReadStocksFile(const std::string& path, StockLibrary& library,
+                                              const ComponentCatalog* catalog) {
     const FileText file = ReadFileText(path);
     if (!file.ok())
         return StocksFileError{path, file.problem};
-    return ParseStocks(file.text, path, library);
+    return ParseStocks(file.text, path, library, catalog);
 }
 
 std::string StocksText(const StockLibrary& library) {

@@ -1,6 +1,7 @@
 #pragma once
 // The stocks library file, "format": "molvex-stocks": reading, checking and writing.
 
+#include "chem/Components.h"
 #include "fileio/AtomicFile.h"
 #include "recipe/Stock.h"
 
@@ -21,12 +22,15 @@ struct StocksFileError {
 };
 
 // Reads the text of a stocks file named `file` (the name only labels the messages). The
-// library is written only when the whole text is accepted.
+// library is written only when the whole text is accepted. With a catalog, "contains" may
+// name its components too (BAPTA, Sr); without one, only the built-in components and ions.
 std::optional<StocksFileError> ParseStocks(const std::string& text, const std::string& file,
-                                           StockLibrary& library);
+                                           StockLibrary& library,
+                                           const ComponentCatalog* catalog = nullptr);
 
 // Reads the stocks file at `path`; the library is written only when it is accepted.
-std::optional<StocksFileError> ReadStocksFile(const std::string& path, StockLibrary& library);
+std::optional<StocksFileError> ReadStocksFile(const std::string& path, StockLibrary& library,
+                                              const ComponentCatalog* catalog = nullptr);
 
 // The text of a stocks file holding `library`; ParseStocks reads it back unchanged.
 std::string StocksText(const StockLibrary& library);
