@@ -402,7 +402,10 @@ constexpr const char* kFixtureStocks =
   {"name": "K4Bap 100 mM", "contains": {"Bap": 100, "K": 400}},
   {"name": "K2EGTA 100 mM", "contains": {"EGTA": 100, "K": 200}},
   {"name": "KCl 3 M", "contains": {"K": 3000, "Cl": 3000}, "ionic_strength_salt": true},
-  {"name": "HCl 1 M", "contains": {"H": 1000, "Cl": 1000}, "titrant": true}]})";
+  {"name": "NaOH 1 M", "contains": {"Na": 1000}, "titrant": true}]})";
+
+constexpr std::pair<const char*, const char*> kOnlyEgta[] = {
+    {"TM", "0"}, {"TC", "0"}, {"TT", "0"}, {"EG", "2"}, {"ED", "0"}, {"TD", "0"}, {"TP", "0"}};
 
 struct RecipeAsCli {
     const char* name;
@@ -424,7 +427,9 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         w.Form1->Freshen1Click();
         components().ShowAndRaise();
         ASSERT_TRUE(components().LoadCatalog(QString::fromStdString(catalog)));
-        Type("EG", "2");
+        // EGTA and the added ligand alone, so that the stocks hold every total.
+        for (const auto& [code, text] : kOnlyEgta)
+            Type(code, QString::fromLatin1(text));
         for (const Added& a : c.added)
             Add(a);
         PressF9();
@@ -439,8 +444,10 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         std::string made;
         for (const std::string& line : RecipeLines(*r.CurrentRecipe(), r.Library()))
             made += line + '\n';
-        std::vector<std::string> args = {"--components-file", catalog, "EG=2", "--recipe", stocks,
+        std::vector<std::string> args = {"--components-file", catalog, "--recipe", stocks,
                                          "--volume",          "10"};
+        for (const auto& [code, text] : kOnlyEgta)
+            args.push_back(std::string(code) + "=" + text);
         args.insert(args.end(), c.options.begin(), c.options.end());
         EXPECT_EQ(made, CliOutput(args));
         // The titrant's step is shown as the sheet has it.
@@ -450,7 +457,7 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
             << r.IonicLabel->text().toStdString();
         // The titrant's mark stays through the stocks table it was read back from.
         ASSERT_TRUE(r.CurrentRecipe()->ionicStrength.titrant);
-        EXPECT_EQ(r.Library().stocks[*r.CurrentRecipe()->ionicStrength.titrant].name, "HCl 1 M");
+        EXPECT_EQ(r.Library().stocks[*r.CurrentRecipe()->ionicStrength.titrant].name, "NaOH 1 M");
     }
 }
 
@@ -472,7 +479,7 @@ TEST_F(ComponentsWindowTest, TheSeriesWindowTableIsMolvexCliSeries) {
          {"--add", "Bap=1", "--add-free", "Xm=p6"},
          "ADD:Xm=p7,p6.5"},
         // A field's series keeps the component's columns.
-        {"pCa beside an added ligand", {{"Bap", "1"}}, {"--add", "Bap=1"}, "PC=6,7"},
+        {"EGTA beside an added ligand", {{"Bap", "1"}}, {"--add", "Bap=1"}, "EG=1,3"},
     };
     SeriesWindow& s = *w.Series;
     for (const SeriesAsCli& c : cases) {
