@@ -362,9 +362,9 @@ void SeriesWindow::closeEvent(QCloseEvent* event) {
 
 void SeriesWindow::SolutionChanged() {
     const Solution solution = solution_();
-    std::vector<std::string> components;
+    std::vector<std::pair<std::string, bool>> components;
     for (const ComponentAmount& a : solution.components.added)
-        components.push_back(a.name);
+        components.emplace_back(a.name, a.freeGiven);
     if (solution.mode != fieldBoxMode_ || components != fieldBoxComponents_)
         FillFieldBox();
     ShowConstants(solution);
@@ -390,7 +390,7 @@ void SeriesWindow::FillFieldBox() {
     // Each added component's amount: its total, or its free concentration when given so.
     fieldBoxComponents_.clear();
     for (const ComponentAmount& a : solution.components.added) {
-        fieldBoxComponents_.push_back(a.name);
+        fieldBoxComponents_.emplace_back(a.name, a.freeGiven);
         const std::string code = std::string(kAddedPrefix) + a.name;
         FieldBox->addItem(QStringLiteral("%1 %2 (%3)")
                               .arg(Q(a.name),

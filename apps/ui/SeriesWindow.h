@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 class QAbstractAxis;
 class QAreaSeries;
@@ -186,7 +187,9 @@ class SeriesWindow : public QWidget {
     std::function<std::optional<ConstantSds>()> bandSource_;
     Mode mode_ = 1;
     std::optional<Mode> fieldBoxMode_;
-    std::vector<std::string> fieldBoxComponents_; // the added components the box offers
+    // The added components the box offers: each name, and whether its free concentration is
+    // given (the item says total or free).
+    std::vector<std::pair<std::string, bool>> fieldBoxComponents_;
     // Every text of the run's varied concentration is a p text: plotted by its exponent.
     bool xLogarithmic_ = false; // the mode whose inputs the field list holds
     long double xFactor_ = 1;   // a column on x: from mol/l to the plot's unit

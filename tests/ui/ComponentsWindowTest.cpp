@@ -432,6 +432,7 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
             Type(code, QString::fromLatin1(text));
         for (const Added& a : c.added)
             Add(a);
+        Activate(w.Form1.get()); // the Recipe window of the case before may be the active one
         PressF9();
         ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         RecipeWindow& r = *w.Recipe;
@@ -500,6 +501,13 @@ TEST_F(ComponentsWindowTest, TheSeriesWindowTableIsMolvexCliSeries) {
         std::vector<std::string> args = {"--components-file", catalog, "EG=2", "--vary", vary};
         args.insert(args.end(), c.options.begin(), c.options.end());
         EXPECT_EQ(s.Model->TableText(TableFormat::Csv), CliOutput(args));
+        // The list says what the range gives: the total, or the free concentration.
+        for (const Added& a : c.added)
+            if (code == std::string("ADD:") + a.name) {
+                EXPECT_TRUE(s.FieldBox->currentText().startsWith(QString::fromLatin1(a.name) +
+                                                                 (a.free ? " free" : " total")))
+                    << s.FieldBox->currentText().toStdString();
+            }
         // The table's own header names each component's columns as the exports do.
         const int last = s.Model->columnCount() - 1;
         EXPECT_EQ(s.Model->headerData(last, Qt::Horizontal, Qt::DisplayRole).toString(),
