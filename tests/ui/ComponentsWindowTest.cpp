@@ -522,6 +522,12 @@ TEST_F(ComponentsWindowTest, TheSeriesWindowTableIsMolvexCliSeries) {
     EXPECT_EQ(s.Definition().range, "1,2");
     EXPECT_TRUE(s.FieldBox->currentText().contains("Bap total"))
         << s.FieldBox->currentText().toStdString();
+    // And through a solution file, whose components come back before its series.
+    const QString file = dir.filePath(QStringLiteral("series.molvex"));
+    ASSERT_TRUE(w.Documents->SaveAs(file));
+    w.Form1->Freshen1Click();
+    ASSERT_TRUE(w.Documents->Open(file));
+    EXPECT_EQ(s.Definition().vary, "ADD:Bap");
 }
 
 TEST_F(ComponentsWindowTest, SaveSetWritesTheComponentsInUseAsExportConstants) {
