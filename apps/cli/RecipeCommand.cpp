@@ -8,18 +8,18 @@
 #include "format/Format.h"
 #include "format/Quoted.h"
 #include "provenance/Chemistry.h"
+#include "recipe/LadderComponentsOf.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/MixingLadder.h"
 #include "recipe/Recipe.h"
 #include "recipe/RecipeText.h"
+#include "recipe/SettledRecipe.h"
 #include "recipe/SolutionFile.h"
 #include "recipe/StocksFile.h"
 #include "series/Series.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
 #include <ostream>
 
 namespace molvex {
@@ -59,17 +59,6 @@ struct Refused {
     std::string message;
 };
 
-// As the computed ionic strength of one calculation settles.
-constexpr long double kRecipeIonicStrengthTolerance = 1e-9L;
-constexpr int kMostRecipeRounds = 200;
-
-// Enough digits that IO reads back the count far inside the tolerance.
-std::string ExactText(long double i) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15Lf", i);
-    return buffer;
-}
-
 void CheckVolume(double volumeMl) {
     if (!IsFinalVolume(volumeMl))
         throw Refused{"--volume must be a final volume in ml greater than 0"};
@@ -98,25 +87,6 @@ ComponentCatalog CatalogFor(const Session& session) {
     if (!bundled.ok())
         throw Refused{bundled.error->Describe()};
     return bundled.set.catalog;
-}
-
-// The added components of the two solutions of a ladder, at the totals their solves hold;
-// nothing when neither adds any.
-std::optional<LadderComponents> LadderComponentsOf(const Session& a, const Session& b) {
-    if (a.componentResults.empty() && b.componentResults.empty() &&
-        a.solver == SolverChoice::Specified)
-        return std::nullopt;
-    LadderComponents c;
-    c.catalog = a.catalog;
-    if (!(a.catalog == b.catalog))
-        if (auto clash = MergeCatalog(c.catalog, b.catalog))
-            throw Refused{"no ladder: the components of A and B differ: " + *clash};
-    c.solver = a.solver;
-    for (const ComponentResult& r : a.componentResults)
-        c.a.push_back({r.name, false, r.total});
-    for (const ComponentResult& r : b.componentResults)
-        c.b.push_back({r.name, false, r.total});
-    return c;
 }
 
 Json ComponentResultsJson(const std::vector<ComponentResult>& results) {
@@ -170,52 +140,29 @@ int RunRecipe(Session& session, const RecipeCliOptions& options, bool json, std:
         RecipeOptions recipeOptions;
         recipeOptions.minPipetteUl = options.minPipetteUl;
         recipeOptions.computedIonicStrength = computedIonicStrength;
-        const DisplayText display = session.display;
-        RecipeOutcome recipe;
-        int rounds = 0;
-        // Typed: one round at IO. Computed: IO takes the count until it moves I by at most
-        // kRecipeIonicStrengthTolerance.
-        for (rounds = 1; rounds <= kMostRecipeRounds; ++rounds) {
-            session.display = display;
-            const CalculationOutcome outcome = Calculate(session);
-            if (outcome.status == OutcomeStatus::Rejected)
-                throw Refused{outcome.message};
-            if (outcome.status == OutcomeStatus::Faulted) {
-                WriteErrorLine(err, "the calculation failed: " + outcome.message);
-                return 3;
-            }
-            recipe = MakeRecipe(session.record, library, options.volumeMl, recipeOptions,
-                                AddedToRecipeOf(session.componentResults, session.catalog));
-            if (recipe.refusal)
-                throw Refused{"no recipe: " + recipe.refusal->message};
-            if (!computedIonicStrength)
-                break;
-            const long double used = session.record.IonicStrength;
-            const long double counted = recipe.recipe->ionicStrength.beforeSaltM;
-            if (std::fabs(counted - used) <= kRecipeIonicStrengthTolerance)
-                break;
-            SetFieldText(session.panel, Field::IO, ExactText(counted));
+        const SettledRecipe settled =
+            MakeSettledRecipe(session, library, options.volumeMl, recipeOptions);
+        if (settled.faulted) {
+            WriteErrorLine(err, "the calculation failed: " + settled.refusal);
+            return 3;
         }
-        if (rounds > kMostRecipeRounds)
-            throw Refused{"no recipe: the ionic strength of the recipe's ions did not settle "
-                          "within " +
-                          std::to_string(kMostRecipeRounds) + " rounds"};
+        if (!settled.recipe)
+            throw Refused{settled.refusal};
+        const Recipe& recipe = *settled.recipe;
         if (json) {
-            Json doc = RecipeJson(*recipe.recipe, library);
+            Json doc = RecipeJson(recipe, library);
             if (computedIonicStrength) {
                 doc["ionic_strength"]["computed_M"] =
                     static_cast<double>(session.record.IonicStrength);
-                doc["ionic_strength"]["rounds"] = rounds;
+                doc["ionic_strength"]["rounds"] = settled.rounds;
             }
             doc["chemistry"] = ChemistryJson(ChemistryOf(SolutionOf(session)));
             out << doc.dump(2) << '\n';
         } else {
-            for (const std::string& line : RecipeLines(*recipe.recipe, library))
+            for (const std::string& line : RecipeLines(recipe, library))
                 out << line << '\n';
             if (computedIonicStrength)
-                out << "Ionic strength computed from the recipe's ions = "
-                    << FormatConcentrationUnpadded(session.record.IonicStrength)
-                    << " (the solution solved at it, no salt added)\n";
+                out << SettledIonicStrengthLine(session.record.IonicStrength) << '\n';
         }
         return 0;
     } catch (const Refused& r) {
@@ -290,7 +237,9 @@ int RunMix(const RecipeCliOptions& options, bool json, std::ostream& out, std::o
             throw Refused{*error};
         if (auto error = DifferentChemistry(a, options.mix[0], b, options.mix[1]))
             throw Refused{"no ladder: " + *error};
-        const std::optional<LadderComponents> components = LadderComponentsOf(a, b);
+        std::optional<LadderComponents> components;
+        if (auto clash = LadderComponentsOf(a, b, components))
+            throw Refused{"no ladder: " + *clash};
         const MixingOutcome mixed =
             MixLadder(a.record, b.record, targets, options.volumeMl, a.table, a.convergence,
                       options.minPipetteUl, components ? &*components : nullptr);

@@ -1,11 +1,12 @@
 #include "ui/RecipeWindow.h"
 
 #include "constants/ConstantSetFile.h"
-#include "recipe/AddedToRecipe.h"
 #include "recipe/CalculatedPanel.h"
+#include "recipe/LadderComponentsOf.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/RecipeSheet.h"
 #include "recipe/RecipeText.h"
+#include "recipe/SettledRecipe.h"
 #include "recipe/SheetHeading.h"
 #include "recipe/SolutionFile.h"
 #include "recipe/StockCells.h"
@@ -353,6 +354,7 @@ void RecipeWindow::ShowMessage(const QString& text, bool refusal) {
 void RecipeWindow::MakeRecipeClick() {
     RefreshSolution();
     recipe_.reset();
+    settledIonicStrength_.reset();
     ShowRecipe();
     if (!session_.record.HasResults && seriesRecords_.empty()) {
         ShowMessage(QStringLiteral("Calculate the solution in the main window first."), true);
@@ -378,16 +380,26 @@ void RecipeWindow::MakeRecipeClick() {
         MakeSeriesRecipes(volumeMl, options);
         return;
     }
-    RecipeOutcome outcome =
-        MakeRecipe(session_.record, library_, volumeMl, options,
-                   AddedToRecipeOf(session_.componentResults, session_.catalog));
-    if (outcome.refusal) {
-        ShowMessage(QStringLiteral("No recipe: ") + Q(outcome.refusal->message), true);
+    // With the ionic strength computed, the recipe's own ions give it, as molvex-cli --recipe
+    // --ionic-strength computed finds it; the rounds solve a copy, so the main window keeps
+    // the solution it calculated.
+    options.computedIonicStrength = session_.ionicStrength.computed;
+    Session solved = session_;
+    SettledRecipe settled = MakeSettledRecipe(solved, library_, volumeMl, options);
+    if (!settled.recipe) {
+        const std::string& why = settled.refusal;
+        const bool named = why.rfind("no recipe: ", 0) == 0;
+        ShowMessage((settled.faulted ? QStringLiteral("The calculation failed: ")
+                                     : QStringLiteral("No recipe: ")) +
+                        Q(named ? why.substr(11) : why),
+                    true);
         return;
     }
-    recipe_ = std::move(outcome.recipe);
-    recipeInputs_ = InputLines(session_.panel);
-    for (const std::string& line : FoundTotalLines(session_.record, session_.panel.mode))
+    recipe_ = std::move(settled.recipe);
+    if (options.computedIonicStrength)
+        settledIonicStrength_ = solved.record.IonicStrength;
+    recipeInputs_ = InputLines(solved.panel);
+    for (const std::string& line : FoundTotalLines(solved.record, solved.panel.mode))
         recipeInputs_.push_back(line);
     ShowRecipe();
     ShowMessage(recipe_->warnings.empty()
@@ -485,6 +497,8 @@ void RecipeWindow::ShowRecipe() {
     QStringList lines;
     for (const std::string& line : IonicStrengthText(*recipe_, library_))
         lines << Q(line);
+    if (settledIonicStrength_)
+        lines << Q(SettledIonicStrengthLine(*settledIonicStrength_));
     IonicLabel->setText(lines.join(QLatin1Char('\n')));
     QStringList warnings;
     for (const RecipeWarning& w : recipe_->warnings)
@@ -530,8 +544,15 @@ void RecipeWindow::MakeLadderClick() {
             QStringLiteral("Warn below \"%1\": give uL, 0 or more").arg(PipetteEdit->text()), true);
         return;
     }
-    MixingOutcome outcome = MixLadder(session_.record, b.record, targets, volumeMl, session_.table,
-                                      session_.convergence, pipette);
+    // The added components mix by volume as the built-in totals do, as in molvex-cli --mix.
+    std::optional<LadderComponents> components;
+    if (auto clash = LadderComponentsOf(session_, b, components)) {
+        ShowMessage(QStringLiteral("No ladder: ") + Q(*clash), true);
+        return;
+    }
+    MixingOutcome outcome =
+        MixLadder(session_.record, b.record, targets, volumeMl, session_.table,
+                  session_.convergence, pipette, components ? &*components : nullptr);
     if (!outcome.ladder) {
         ShowMessage(QStringLiteral("No ladder: ") + Q(outcome.refusal), true);
         return;

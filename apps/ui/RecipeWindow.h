@@ -119,6 +119,8 @@ class RecipeWindow : public QMainWindow {
     Session& session_;
     StockLibrary library_;
     std::optional<Recipe> recipe_;
+    // The ionic strength the recipe's ions settled at, when the solution computes it.
+    std::optional<long double> settledIonicStrength_;
     // A series from the Series window: its points' records and headings, and their recipes.
     std::vector<SolutionRecord> seriesRecords_;
     std::vector<std::string> seriesHeadings_;

@@ -77,6 +77,13 @@ QColor CurveColour(int index) {
     return QColor::fromHsvF(static_cast<float>(hue), 0.85f, 0.55f + 0.1f * (index % 3));
 }
 
+// The table's names of an added component's columns.
+std::string ComponentColumnName(const std::string& component, bool free) {
+    std::string name = component;
+    name += free ? "_free_M" : "_total_M";
+    return name;
+}
+
 } // namespace
 
 void SeriesTableModel::Reset(const std::string& varyCode, std::vector<RecordColumn> columns,
@@ -635,6 +642,15 @@ void SeriesWindow::FillPlotChoices() {
         const bool on = std::find(y.begin(), y.end(), c.name) != y.end();
         item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
+    for (const std::string& component : Model->Components())
+        for (bool free : {false, true}) {
+            const std::string name = ComponentColumnName(component, free);
+            auto* item = new QListWidgetItem(
+                Q(component) + (free ? QStringLiteral(" free") : QStringLiteral(" total")), YList);
+            item->setData(Qt::UserRole, Q(name));
+            const bool on = std::find(y.begin(), y.end(), name) != y.end();
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        }
     const int at = XBox->findData(x);
     XBox->setCurrentIndex(at > 0 ? at : 0);
     // Wide enough for its longest caption ("pCa as typed (PCa)") beside its scroll bar.
@@ -643,21 +659,64 @@ void SeriesWindow::FillPlotChoices() {
                                             YList->verticalScrollBar()->sizeHint().width()));
 }
 
-ScaleUnit SeriesWindow::PlotUnit(const std::vector<RecordColumn>& columns) const {
-    std::vector<long double> values;
-    for (const SeriesPoint& p : Model->Points())
-        if (p.result.status == OutcomeStatus::Ok)
-            for (const RecordColumn& c : columns)
-                if (IsConcentrationColumn(c))
-                    values.push_back(ColumnValue(p.result.record, c));
-    return UnitForValues(values);
+namespace {
+
+bool IsConcentration(const PlotValue& v) {
+    return !v.column || IsConcentrationColumn(*v.column);
 }
 
-long double SeriesWindow::PlotFactor(const std::vector<RecordColumn>& columns) const {
-    for (const RecordColumn& c : columns)
-        if (!IsConcentrationColumn(c))
+std::string_view UnitOf(const PlotValue& v) {
+    return v.column ? ColumnUnit(*v.column) : std::string_view("M");
+}
+
+std::string CaptionOf(const PlotValue& v) {
+    if (v.column)
+        return ColumnCaption(*v.column);
+    std::string caption = v.component;
+    caption += v.free ? " free" : " total";
+    return caption;
+}
+
+// The value a point gives a curve, mol/l for a concentration; nothing for a point that did
+// not calculate or lacks the component.
+std::optional<long double> ValueAt(const SeriesPoint& p, const PlotValue& v) {
+    if (p.result.status != OutcomeStatus::Ok)
+        return std::nullopt;
+    if (v.column)
+        return ColumnValue(p.result.record, *v.column);
+    for (const ComponentResult& c : p.components)
+        if (c.name == v.component)
+            return v.free ? c.free : c.total;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PlotValue> SeriesWindow::PlotValueOf(const std::string& name) const {
+    if (const auto column = ColumnFromName(name))
+        return PlotValue{*column, {}, false};
+    for (const std::string& component : Model->Components())
+        for (bool free : {false, true})
+            if (name == ComponentColumnName(component, free))
+                return PlotValue{std::nullopt, component, free};
+    return std::nullopt;
+}
+
+ScaleUnit SeriesWindow::PlotUnit(const std::vector<PlotValue>& values) const {
+    std::vector<long double> found;
+    for (const SeriesPoint& p : Model->Points())
+        for (const PlotValue& v : values)
+            if (IsConcentration(v))
+                if (const auto y = ValueAt(p, v))
+                    found.push_back(*y);
+    return UnitForValues(found);
+}
+
+long double SeriesWindow::PlotFactor(const std::vector<PlotValue>& values) const {
+    for (const PlotValue& v : values)
+        if (!IsConcentration(v))
             return 1;
-    return columns.empty() ? 1 : ScaleFactor(PlotUnit(columns));
+    return values.empty() ? 1 : ScaleFactor(PlotUnit(values));
 }
 
 std::optional<long double> SeriesWindow::XValue(const SeriesPoint& point) const {
@@ -673,7 +732,7 @@ std::optional<long double> SeriesWindow::XValue(const SeriesPoint& point) const 
 QString SeriesWindow::XTitle() const {
     if (XBox->currentIndex() > 0) {
         const auto column = ColumnFromName(XBox->currentData().toString().toStdString());
-        return column ? YTitle({*column}) : XBox->currentText();
+        return column ? YTitle({PlotValue{*column, {}, false}}) : XBox->currentText();
     }
     const QString code = Q(Model->VaryCode());
     const auto field = FieldFromCode(Model->VaryCode());
@@ -692,31 +751,31 @@ QString SeriesWindow::XTitle() const {
     return code + (xLogarithmic_ ? QStringLiteral(" (p, -log10 M)") : QStringLiteral(" (mM)"));
 }
 
-QString SeriesWindow::YTitle(const std::vector<RecordColumn>& columns) const {
-    if (columns.empty())
+QString SeriesWindow::YTitle(const std::vector<PlotValue>& values) const {
+    if (values.empty())
         return {};
-    const std::string_view unit = ColumnUnit(columns.front());
+    const std::string_view unit = UnitOf(values.front());
     bool sameUnit = true;
-    for (const RecordColumn& c : columns)
-        sameUnit &= ColumnUnit(c) == unit;
-    const QString scaled = Q(std::string(ScaleUnitName(PlotUnit(columns))));
-    auto named = [&](const RecordColumn& c) {
-        if (IsConcentrationColumn(c))
-            return Q(ColumnCaption(c)) + QStringLiteral(" (%1)").arg(scaled);
-        const std::string_view u = ColumnUnit(c);
-        return Q(ColumnCaption(c)) +
+    for (const PlotValue& v : values)
+        sameUnit &= UnitOf(v) == unit;
+    const QString scaled = Q(std::string(ScaleUnitName(PlotUnit(values))));
+    auto named = [&](const PlotValue& v) {
+        if (IsConcentration(v))
+            return Q(CaptionOf(v)) + QStringLiteral(" (%1)").arg(scaled);
+        const std::string_view u = UnitOf(v);
+        return Q(CaptionOf(v)) +
                (u.empty() ? QString() : QStringLiteral(" (%1)").arg(Q(std::string(u))));
     };
     bool concentrations = true;
-    for (const RecordColumn& c : columns)
-        concentrations &= IsConcentrationColumn(c);
-    if (columns.size() > 1 && concentrations)
+    for (const PlotValue& v : values)
+        concentrations &= IsConcentration(v);
+    if (values.size() > 1 && concentrations)
         return QStringLiteral("concentration (%1)").arg(scaled);
-    if (columns.size() > 1 && sameUnit && !unit.empty())
+    if (values.size() > 1 && sameUnit && !unit.empty())
         return QStringLiteral("concentration (%1)").arg(Q(std::string(unit)));
     QStringList names;
-    for (const RecordColumn& c : columns)
-        names << named(c);
+    for (const PlotValue& v : values)
+        names << named(v);
     return names.join(QStringLiteral(", "));
 }
 
@@ -754,20 +813,20 @@ void SeriesWindow::RedrawPlot() {
     PlotView->setChart(chart);
     delete old;
 
-    std::vector<std::pair<QString, RecordColumn>> ys;
-    std::vector<RecordColumn> yColumns;
+    std::vector<std::pair<QString, PlotValue>> ys;
+    std::vector<PlotValue> yColumns;
     for (int i = 0; i < YList->count(); ++i)
         if (YList->item(i)->checkState() == Qt::Checked)
-            if (const auto c = ColumnFromName(ColumnNameOf(YList->item(i)))) {
-                ys.emplace_back(YList->item(i)->text(), *c);
-                yColumns.push_back(*c);
+            if (const auto v = PlotValueOf(ColumnNameOf(YList->item(i)))) {
+                ys.emplace_back(YList->item(i)->text(), *v);
+                yColumns.push_back(*v);
             }
     // Concentrations in one unit of the report's choice, so the ticks read 0.5, 1, 1.5 mM.
     const long double yFactor = PlotFactor(yColumns);
     xFactor_ = 1;
     if (XBox->currentIndex() > 0)
         if (const auto c = ColumnFromName(XBox->currentData().toString().toStdString()))
-            xFactor_ = PlotFactor({*c});
+            xFactor_ = PlotFactor({PlotValue{*c, {}, false}});
     ShowWholeNames(chart);
     std::vector<std::string> texts;
     for (const SeriesPoint& p : Model->Points())
@@ -789,8 +848,9 @@ void SeriesWindow::RedrawPlot() {
             line->setName(name);
             line->setColor(CurveColour(static_cast<int>(i)));
             AttachTo(chart, line, axes.x, axes.y);
-            if (QAreaSeries* band = BandAround(column, line->color(), yFactor))
-                bands.push_back(band);
+            if (column.column)
+                if (QAreaSeries* band = BandAround(*column.column, line->color(), yFactor))
+                    bands.push_back(band);
         }
     // Added after every curve, so that the curves keep the colours they have without bands.
     for (QAreaSeries* band : bands) {
@@ -833,15 +893,16 @@ void SeriesWindow::PlotAxes::FitRanges(bool fromZero) {
             linear->applyNiceNumbers();
 }
 
-QLineSeries* SeriesWindow::CurveOf(const RecordColumn& column, const std::vector<QPointF>& below,
+QLineSeries* SeriesWindow::CurveOf(const PlotValue& value, const std::vector<QPointF>& below,
                                    long double yFactor, PlotAxes& axes) const {
     auto* line = new QLineSeries;
     std::size_t k = 0;
     for (const SeriesPoint& p : Model->Points()) {
         const auto x = XValue(p);
-        if (!x || p.result.status != OutcomeStatus::Ok)
+        const auto v = ValueAt(p, value);
+        if (!x || !v)
             continue;
-        double y = static_cast<double>(ColumnValue(p.result.record, column) * yFactor);
+        double y = static_cast<double>(*v * yFactor);
         if (k < below.size())
             y += below[k].y();
         ++k;
@@ -854,7 +915,7 @@ QLineSeries* SeriesWindow::CurveOf(const RecordColumn& column, const std::vector
 }
 
 void SeriesWindow::AddStackedCurves(QChart* chart, PlotAxes& axes,
-                                    const std::vector<std::pair<QString, RecordColumn>>& ys,
+                                    const std::vector<std::pair<QString, PlotValue>>& ys,
                                     long double yFactor) {
     // Each curve is the sum of its column and the curves below; the area between a curve and
     // the one below it is that column's share. Sums have no band of their own.

@@ -75,6 +75,14 @@ class SeriesTableModel : public QAbstractTableModel {
     std::vector<long double> largest_;                  // per column: its largest magnitude
 };
 
+// What a curve of the Series window draws: a column of the record, or an added component's
+// total or free concentration (mol/l, the table's NAME_total_M or NAME_free_M).
+struct PlotValue {
+    std::optional<RecordColumn> column;
+    std::string component;
+    bool free = false;
+};
+
 class SeriesWindow : public QWidget {
     Q_OBJECT
 
@@ -158,22 +166,24 @@ class SeriesWindow : public QWidget {
         // fromZero: a linear y axis starts at 0 (or below).
         void FitRanges(bool fromZero);
     };
+    // The plot choice of a table column's name; nothing for a name the table does not hold.
+    std::optional<PlotValue> PlotValueOf(const std::string& name) const;
     // The points of one column in the plot's unit (each raised by the curve below it when
     // stacked).
-    QLineSeries* CurveOf(const RecordColumn& column, const std::vector<QPointF>& below,
+    QLineSeries* CurveOf(const PlotValue& value, const std::vector<QPointF>& below,
                          long double yFactor, PlotAxes& axes) const;
     void AddStackedCurves(QChart* chart, PlotAxes& axes,
-                          const std::vector<std::pair<QString, RecordColumn>>& ys,
+                          const std::vector<std::pair<QString, PlotValue>>& ys,
                           long double yFactor);
     QAreaSeries* BandAround(const RecordColumn& column, QColor color, long double yFactor) const;
     std::optional<long double> XValue(const SeriesPoint& point) const;
     // The unit the plot shows concentration columns in, and the factor from mol/l to it (1
     // when a column is no concentration).
-    ScaleUnit PlotUnit(const std::vector<RecordColumn>& columns) const;
-    long double PlotFactor(const std::vector<RecordColumn>& columns) const;
+    ScaleUnit PlotUnit(const std::vector<PlotValue>& values) const;
+    long double PlotFactor(const std::vector<PlotValue>& values) const;
     static void ShowWholeNames(QChart* chart);
     QString XTitle() const;
-    QString YTitle(const std::vector<RecordColumn>& columns) const;
+    QString YTitle(const std::vector<PlotValue>& values) const;
     void ExportTableClicked();
     void ExportPlotClicked();
     bool RenderPlotToSvg(QIODevice& device);
