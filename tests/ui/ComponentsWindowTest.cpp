@@ -10,17 +10,23 @@
 #include "constants/ConstantSetFile.h"
 #include "document/Solution.h"
 #include "recipe/RecipeText.h"
+#include "series/ReadableTable.h"
 #include "series/ResultTable.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -430,6 +436,7 @@ struct RecipeAsCli {
     const char* name;
     std::vector<Added> added;
     std::vector<std::string> options;
+    bool computed = false; // the ionic strength computed from every ion
 };
 
 TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
@@ -440,6 +447,12 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         // charge balance and the ionic strength.
         {"one added ligand", {{"Bap", "1"}}, {"--add", "Bap=1"}},
         {"no added component", {}, {}},
+        // The solution is solved again at the ionic strength its recipe's ions give until
+        // the two agree, as on the command line; one recipe at IO would differ.
+        {"the ionic strength computed",
+         {{"Bap", "1"}},
+         {"--add", "Bap=1", "--ionic-strength", "computed"},
+         true},
     };
     for (const RecipeAsCli& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +465,8 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         for (const Added& a : c.added)
             Add(a);
         Activate(w.Form1.get()); // the Recipe window of the case before may be the active one
+        if (w.Form1->ComputedBox->isChecked() != c.computed)
+            QTest::mouseClick(w.Form1->ComputedBox, Qt::LeftButton);
         PressF9();
         ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         RecipeWindow& r = *w.Recipe;
@@ -464,6 +479,13 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         std::string made;
         for (const std::string& line : RecipeLines(*r.CurrentRecipe(), r.Library()))
             made += line + '\n';
+        // The line molvex-cli prints after the recipe closes the window's ionic strengths.
+        const QString ionic = r.IonicLabel->text();
+        const QString settled = ionic.section(QLatin1Char('\n'), -1);
+        if (c.computed)
+            made += settled.toStdString() + '\n';
+        else
+            EXPECT_FALSE(ionic.contains(QStringLiteral("computed from the recipe's ions")));
         std::vector<std::string> args = {"--components-file", catalog, "--recipe", stocks,
                                          "--volume",          "10"};
         for (const auto& [code, text] : kOnlyEgta)
@@ -479,6 +501,42 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         ASSERT_TRUE(r.CurrentRecipe()->ionicStrength.titrant);
         EXPECT_EQ(r.Library().stocks[*r.CurrentRecipe()->ionicStrength.titrant].name, "NaOH 1 M");
     }
+}
+
+// The window's ladder mixes the added components of A and B by volume, as molvex-cli --mix
+// does: the added ligand binds Ca in every mixture, so the fractions that reach each pCa
+// move.
+TEST_F(ComponentsWindowTest, TheRecipeWindowLadderIsMolvexCliMix) {
+    const QString a = dir.filePath(QStringLiteral("relaxing.molvex"));
+    const QString b = dir.filePath(QStringLiteral("activating.molvex"));
+    for (const auto& [code, text] : kOnlyEgta)
+        Type(code, QString::fromLatin1(text));
+    Add({"Bap", "1"});
+    PressF9();
+    ASSERT_TRUE(w.Documents->SaveAs(a));
+    Type("TC", "1.8");
+    PressF9();
+    ASSERT_TRUE(w.Documents->SaveAs(b));
+    ASSERT_TRUE(w.Documents->Open(a));
+    PressF9();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    RecipeWindow& r = *w.Recipe;
+    r.show();
+    r.LadderFileEdit->setText(b);
+    r.TargetsEdit->setText(QStringLiteral("9:8:0.5"));
+    r.VolumeEdit->setText(QStringLiteral("1"));
+    r.MakeLadderClick();
+    ASSERT_TRUE(r.CurrentLadder()) << r.MessageLabel->text().toStdString();
+    for (const MixingPoint& p : r.CurrentLadder()->points) {
+        ASSERT_EQ(p.components.size(), 1u);
+        EXPECT_EQ(p.components[0].name, "Bap");
+        EXPECT_NEAR(static_cast<double>(p.components[0].total), 1e-3, 1e-15);
+    }
+    std::string made;
+    for (const std::string& line : LadderLines(*r.CurrentLadder()))
+        made += line + '\n';
+    EXPECT_EQ(made, CliOutput({"--mix", a.toStdString(), b.toStdString(), "--target", "PC=9:8:0.5",
+                               "--volume", "1"}));
 }
 
 struct SeriesAsCli {
@@ -530,7 +588,41 @@ TEST_F(ComponentsWindowTest, TheSeriesWindowTableIsMolvexCliSeries) {
         // The table's own header names each component's columns as the exports do.
         const int last = s.Model->columnCount() - 1;
         EXPECT_EQ(s.Model->headerData(last, Qt::Horizontal, Qt::DisplayRole).toString(),
-                  QString::fromLatin1(c.added.back().name) + QStringLiteral("_free_M"));
+                  QString::fromLatin1(c.added.back().name) +
+                      QStringLiteral("_free_M")); // The plot offers each component's total and free
+                                                  // concentration and draws them with
+        // the table's values, in the plot's unit.
+        for (const Added& a : c.added)
+            for (bool free : {false, true}) {
+                const QString caption =
+                    QString::fromLatin1(a.name) + (free ? QStringLiteral(" free") : " total");
+                const auto items = s.YList->findItems(caption, Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1) << caption.toStdString();
+                for (int i = 0; i < s.YList->count(); ++i)
+                    s.YList->item(i)->setCheckState(
+                        s.YList->item(i) == items.first() ? Qt::Checked : Qt::Unchecked);
+                s.PlotImage();
+                const auto curves = s.PlotView->chart()->series();
+                ASSERT_EQ(curves.size(), 1);
+                const auto* line = qobject_cast<const QLineSeries*>(curves.first());
+                ASSERT_TRUE(line);
+                EXPECT_EQ(line->name(), caption);
+                const QString unit = s.PlotView->chart()->axes(Qt::Vertical).first()->titleText();
+                EXPECT_TRUE(unit.startsWith(caption + " (")) << unit.toStdString();
+                const int column = s.Model->columnCount() - 2 * static_cast<int>(c.added.size()) +
+                                   2 * static_cast<int>(&a - c.added.data()) + (free ? 1 : 0);
+                ASSERT_EQ(line->count(), s.Model->rowCount());
+                for (int row = 0; row < s.Model->rowCount(); ++row) {
+                    const double cell = s.Model->index(row, column).data().toString().toDouble();
+                    double factor = 0;
+                    for (ScaleUnit u : kScaleUnits)
+                        if (unit.endsWith(QStringLiteral("(%1)").arg(
+                                QString::fromUtf8(std::string(ScaleUnitName(u)).c_str()))))
+                            factor = static_cast<double>(ScaleFactor(u));
+                    EXPECT_NEAR(line->at(row).y(), cell * factor, 1e-9 * std::fabs(cell * factor))
+                        << caption.toStdString() << " row " << row;
+                }
+            }
     }
     // A saved series over an added component opens in the window as it was saved.
     SavedSeries saved;

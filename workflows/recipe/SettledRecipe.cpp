@@ -19,8 +19,8 @@ std::string ExactText(long double i) {
 
 } // namespace
 
-SettledRecipe MakeSettledRecipe(Session& session, const StockLibrary& library,
-                                long double volumeMl, const RecipeOptions& options) {
+SettledRecipe MakeSettledRecipe(Session& session, const StockLibrary& library, long double volumeMl,
+                                const RecipeOptions& options) {
     SettledRecipe settled;
     const DisplayText display = session.display;
     for (settled.rounds = 1; settled.rounds <= kMostRecipeRounds; ++settled.rounds) {

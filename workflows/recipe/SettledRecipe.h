@@ -29,8 +29,8 @@ struct SettledRecipe {
 // options.computedIonicStrength, IO takes the count of the recipe's ions (before salt) until
 // it moves I by at most kRecipeIonicStrengthTolerance; the session is left calculated at the
 // settled IO. More than kMostRecipeRounds rounds is a refusal.
-SettledRecipe MakeSettledRecipe(Session& session, const StockLibrary& library,
-                                long double volumeMl, const RecipeOptions& options);
+SettledRecipe MakeSettledRecipe(Session& session, const StockLibrary& library, long double volumeMl,
+                                const RecipeOptions& options);
 
 // "Ionic strength computed from the recipe's ions = I (...)", the line that follows a recipe
 // made at the ionic strength its ions settled at.
