@@ -153,6 +153,21 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
                         RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
     for (const std::string& line : lines)
         out << line << '\n';
+    // The added components are solved under both sets: their totals and free concentrations
+    // follow the record's rows, as the JSON's two records hold them.
+    if (docs[0].contains("components") && docs[1].contains("components"))
+        for (const auto& a : docs[0]["components"])
+            for (const auto& b : docs[1]["components"])
+                if (b["name"] == a["name"]) {
+                    const std::string name = TerminalSafe(a["name"].get<std::string>());
+                    for (const char* which : {"total", "free"}) {
+                        const std::string key = std::string(which) + "_M";
+                        out << ComparedConcentrationLine(name + " " + which,
+                                                         a[key].get<long double>(),
+                                                         b[key].get<long double>())
+                            << '\n';
+                    }
+                }
     return kExitOk;
 }
 

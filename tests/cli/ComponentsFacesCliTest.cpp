@@ -240,6 +240,38 @@ TEST_P(ComponentSeries, EachPointsRecipeIsTheSingleRecipe) {
     EXPECT_NE(table.out.find("\nXmCl2 100 mM "), std::string::npos) << table.out;
 }
 
+// --compare solves the added components under both sets: a row each of their totals and
+// free concentrations follows the record's, their numbers those of the two single runs.
+TEST(ComponentsFaces, CompareGivesTheComponentsUnderBothSets) {
+    const std::string lib = FixtureCatalog();
+    const std::string set = TempFile("set.json").string();
+    std::ofstream(set) << R"({"format": "molvex-constants", "version": 1, "name": "EGTA-Ca 10.5",
+      "reference_ionic_strength_m": 0.1,
+      "constants": [{"ligand": "EGTA", "cation": "Ca", "step": 1, "log_k": 10.5, "source": "t"}]})";
+    const std::vector<std::string> solution = {
+        "TC=1",       "EG=2",  "--components-file", lib,       "--add", "Bap=1",
+        "--add-free", "Xm=p6", "--compare",         "builtin", set};
+    const auto text = RunIt(solution);
+    ASSERT_EQ(text.code, 0) << text.err;
+    std::vector<std::string> json = solution;
+    json.push_back("--json");
+    const auto both = nlohmann::json::parse(RunIt(json).out)["records"];
+    ASSERT_EQ(both.size(), 2u);
+    // Under each set, the components of the single run with that set.
+    std::vector<std::string> alone(solution.begin(), solution.end() - 3);
+    alone.push_back("--json");
+    EXPECT_EQ(both[0]["components"], nlohmann::json::parse(RunIt(alone).out)["components"]);
+    alone.insert(alone.end() - 1, {"--constants-file", set});
+    EXPECT_EQ(both[1]["components"], nlohmann::json::parse(RunIt(alone).out)["components"]);
+    // The free Xm is held, the total found differs: the set moves what the components do.
+    EXPECT_NE(both[0]["components"][1]["total_M"], both[1]["components"][1]["total_M"]);
+    for (const char* row : {"\nBap total ", "\nBap free  ", "\nXm total  ", "\nXm free   "})
+        EXPECT_NE(text.out.find(row), std::string::npos) << row << text.out;
+    EXPECT_NE(text.out.find("\nXm free   1000.000 nM  1000.000 nM     +0      M\n"),
+              std::string::npos)
+        << text.out;
+}
+
 TEST(ComponentsFaces, SeriesJsonGivesEachPointsComponents) {
     const auto run = RunIt({"--components-file", FixtureCatalog(), "--add", "Bap=1", "--vary",
                             "ADD:Bap=1,p9,x", "--json"});
