@@ -267,7 +267,7 @@ TEST(ComponentsFaces, CompareGivesTheComponentsUnderBothSets) {
     EXPECT_NE(both[0]["components"][1]["total_M"], both[1]["components"][1]["total_M"]);
     for (const char* row : {"\nBap total ", "\nBap free  ", "\nXm total  ", "\nXm free   "})
         EXPECT_NE(text.out.find(row), std::string::npos) << row << text.out;
-    EXPECT_NE(text.out.find("\nXm free   1000.000 nM  1000.000 nM     +0      M\n"),
+    EXPECT_NE(text.out.find("\nXm free         1000.000 nM  1000.000 nM     +0      M\n"),
               std::string::npos)
         << text.out;
 }
