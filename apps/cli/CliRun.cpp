@@ -201,7 +201,8 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--ionic-strength computed with --recipe counts the ions of the stocks: "
                        "give the titrant, the buffer and the counter-ions as stocks, not "
                        "--titrant, --buffer or --counter-ions"};
-    CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
+    CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty(),
+                          WantsRecipe(a.recipe) || WantsMix(a.recipe));
     // The count of every ion knows the built-in species only.
     if (WantsComputedIonicStrength(a.ionicOptions) && !WantsRecipe(a.recipe) &&
         (!a.components.add.empty() || !a.components.addFree.empty()))

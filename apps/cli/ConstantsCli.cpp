@@ -228,7 +228,16 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
         ->type_name("mc|linear");
 }
 
-void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch) {
+void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch,
+                           bool recipeOrMix) {
+    // A recipe or a ladder prints volumes, not the record that --compare sets side by side
+    // nor the values the uncertainty bands: either would be left out without a word.
+    if (recipeOrMix && !options.compare.empty())
+        throw ConstantsCliError{"--compare sets the records of one calculation side by side; a "
+                                "--recipe or --mix prints volumes: give --compare without them"};
+    if (recipeOrMix && Wanted(options))
+        throw ConstantsCliError{"--uncertainty and --logk-sd band the values of one calculation; "
+                                "a --recipe or --mix prints volumes: give them without it"};
     if (!seriesOrBatch)
         return;
     if (!options.compare.empty())
