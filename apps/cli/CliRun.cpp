@@ -203,11 +203,12 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
                        "--titrant, --buffer or --counter-ions"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty(),
                           WantsRecipe(a.recipe) || WantsMix(a.recipe));
-    // The count of every ion knows the built-in species only.
-    if (WantsComputedIonicStrength(a.ionicOptions) && !WantsRecipe(a.recipe) &&
-        (!a.components.add.empty() || !a.components.addFree.empty()))
-        throw BadInput{"--ionic-strength computed counts the built-in species only: give no "
-                       "--add or --add-free with it"};
+    // The count of every ion knows the built-in species only; a recipe counts its stocks'.
+    if (auto refusal = ComputedIonicStrengthRefusal(
+            a.ionicOptions,
+            !WantsRecipe(a.recipe) && (!a.components.add.empty() || !a.components.addFree.empty()),
+            IonicStrengthOptionNames{}))
+        throw BadInput{*refusal};
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
     if (!a.documents.open.empty() && app.count("--mode") > 0)

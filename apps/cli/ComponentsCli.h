@@ -3,6 +3,7 @@
 // --list-components, and the blocks and JSON of their results.
 
 #include "panel/Session.h"
+#include "provenance/ComponentsJson.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -46,11 +47,5 @@ std::optional<int> ApplyComponentsOptions(const ComponentsCliOptions& options,
 // One block per added component after the report, and the solver's line when it is not
 // the specified one.
 void PrintComponentBlocks(std::ostream& out, const Session& session);
-nlohmann::ordered_json ComponentsJson(const Session& session);
-// The same list for the results of a series point or a batch row (without an indicator's
-// "indicator" member, which needs the point's session).
-nlohmann::ordered_json ComponentsJson(const std::vector<ComponentResult>& results);
-// An indicator's "indicator" member: what each metal holds of it and its Ca Kd.
-nlohmann::ordered_json IndicatorJson(const Session& session, const ComponentResult& indicator);
 
 } // namespace molvex

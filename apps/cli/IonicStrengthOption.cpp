@@ -1,18 +1,6 @@
 #include "cli/IonicStrengthOption.h"
 
-#include "checks/ComputedIonicStrength.h"
-
-#include <variant>
-
 namespace molvex {
-
-namespace {
-
-[[noreturn]] void Refuse(const std::string& message) {
-    throw IonicStrengthOptionError{message};
-}
-
-} // namespace
 
 void AddIonicStrengthOptions(CLI::App& app, IonicStrengthCliOptions& options) {
     app.add_option("--ionic-strength", options.ionicStrength,
@@ -29,47 +17,15 @@ void AddIonicStrengthOptions(CLI::App& app, IonicStrengthCliOptions& options) {
         ->type_name("LIST");
 }
 
-bool WantsComputedIonicStrength(const IonicStrengthCliOptions& options) {
-    return options.ionicStrength == "computed";
-}
-
 std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& o) {
-    if (!o.ionicStrength.empty() && o.ionicStrength != "typed" && o.ionicStrength != "computed")
-        Refuse("--ionic-strength: \"" + o.ionicStrength + "\" is not typed or computed");
-    const std::optional<Titrant> titrant = TitrantFromName(o.titrant.empty() ? "KOH" : o.titrant);
-    if (!titrant)
-        Refuse("--titrant: \"" + o.titrant + "\" is not KOH, NaOH or HCl");
-    if (!WantsComputedIonicStrength(o)) {
-        if (!o.titrant.empty() || !o.buffer.empty() || !o.counterIons.empty())
-            Refuse("--titrant, --buffer and --counter-ions need --ionic-strength computed");
-        return std::nullopt;
-    }
-    auto read = IonCountInputsOf(IonicStrengthChoiceOf(o));
+    auto read = IonCountInputsOf(o, IonicStrengthOptionNames{});
     if (const std::string* message = std::get_if<std::string>(&read))
-        Refuse(*message);
-    return std::get<IonCountInputs>(read);
+        throw IonicStrengthOptionError{*message};
+    return std::get<std::optional<IonCountInputs>>(read);
 }
 
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& c) {
-    IonicStrengthCliOptions o;
-    if (!c.computed)
-        return o;
-    o.ionicStrength = "computed";
-    o.titrant = c.titrant;
-    o.buffer = c.buffer;
-    o.counterIons = c.counterIons;
-    return o;
-}
-
-IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& o) {
-    IonicStrengthChoice c;
-    c.computed = WantsComputedIonicStrength(o);
-    if (c.computed) {
-        c.titrant = o.titrant.empty() ? "KOH" : o.titrant;
-        c.buffer = o.buffer;
-        c.counterIons = o.counterIons;
-    }
-    return c;
+    return IonicStrengthTextsOf(c);
 }
 
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant) {

@@ -2,6 +2,7 @@
 // --ionic-strength computed and its companions: the titrant, a pH buffer and the
 // counter-ions of the solution as made.
 
+#include "checks/IonicStrengthTexts.h"
 #include "chem/IonCount.h"
 #include "document/Solution.h"
 
@@ -13,17 +14,10 @@
 
 namespace molvex {
 
-struct IonicStrengthCliOptions {
-    std::string ionicStrength; // typed (also when empty) or computed
-    std::string titrant;       // KOH when empty
-    std::string buffer;        // NAME=mM
-    std::string counterIons;   // K=mM,Na=mM,Cl=mM
-};
+// The options' texts as given.
+using IonicStrengthCliOptions = IonicStrengthTexts;
 
 void AddIonicStrengthOptions(CLI::App& app, IonicStrengthCliOptions& options);
-
-// True for --ionic-strength computed.
-bool WantsComputedIonicStrength(const IonicStrengthCliOptions& options);
 
 struct IonicStrengthOptionError {
     std::string message;
@@ -33,9 +27,8 @@ struct IonicStrengthOptionError {
 // what it accepts. A companion option without --ionic-strength computed is an error too.
 std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& options);
 
-// The options a saved solution's choice gives, and the choice the options make.
+// The options a saved solution's choice gives.
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& choice);
-IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthCliOptions& options);
 
 // The JSON member of a computed ionic strength (its report line: ComputedIonicStrengthLine).
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant);

@@ -112,6 +112,8 @@ py::dict DictOf(const Chemistry& chemistry) {
     d["temperature_c"] = chemistry.temperatureC
                              ? py::object(py::float_(static_cast<double>(*chemistry.temperatureC)))
                              : py::object(py::none());
+    if (chemistry.activityModel == ActivityModel::Davies)
+        d["activity"] = "davies";
     return d;
 }
 

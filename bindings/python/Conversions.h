@@ -25,7 +25,8 @@ pybind11::object LoadedModule(const char* name);
 
 Mode ModeOf(long long number);
 
-// {"set", "set_sha256", "temperature_c"}: the chemistry of the session's solution, as the
+// {"set", "set_sha256", "temperature_c"} and "activity": "davies" when Davies' term moves
+// the constants: the chemistry of the session's solution, as the
 // command line's JSON names it.
 pybind11::dict ChemistryDict(const Session& session);
 

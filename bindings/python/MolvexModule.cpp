@@ -3,10 +3,13 @@
 // computes it from a fresh start, as a person would type it in.
 
 #include "base/Indices.h"
+#include "checks/ComputedIonicStrength.h"
 #include "document/SolutionDocument.h"
 #include "faces/ConstantsGrid.h"
 #include "faces/FieldTexts.h"
+#include "panel/AddedComponents.h"
 #include "panel/ModeCaptions.h"
+#include "python/Choices.h"
 #include "python/Conversions.h"
 #include "python/Solutions.h"
 #include "python/States.h"
@@ -35,16 +38,39 @@ struct Result {
     std::vector<std::string> report;
     std::vector<std::string> warnings;
     py::dict chemistry;
+    // With added components or a solver chosen: each added component's results (and the
+    // member "components" of to_dict(), as of molvex-cli --json).
+    bool withComponents = false;
+    py::list components;
+    py::object ionicStrength = py::none(); // {computed_M, titrant, titrant_mM} when computed
+    bool generalSolver = false;            // the general solver computed it
+    // What molvex-cli prints after the report: the computed ionic strength's line, the
+    // components' blocks and the solver's line.
+    std::vector<std::string> after;
 };
 
 struct Constants {
     ConstantsGrid grid;
 };
 
-// The solution computed whole: its set, its mode and its texts, as molvex-cli --open
-// computes a solution file.
+// The solution computed whole: its set, its mode, its texts, its components and its
+// ionic-strength choice, as molvex-cli --open computes a solution file.
 Result CalculateSolution(const Solution& solution) {
+    const std::optional<IonCountInputs> ions = IonCountOf(solution);
     Session session = SessionOf(solution);
+    Result result;
+    if (ions) {
+        auto found = FindComputedIonicStrength(session, *ions);
+        if (const std::string* message = std::get_if<std::string>(&found))
+            RaiseCalculation(*message);
+        const IonCount& count = std::get<ComputedIonicStrength>(found).count;
+        py::dict ionic;
+        ionic["computed_M"] = static_cast<double>(count.ionicStrength);
+        ionic["titrant"] = std::string(TitrantName(ions->titrant));
+        ionic["titrant_mM"] = static_cast<double>(count.titrant * 1000);
+        result.ionicStrength = ionic;
+        result.after.push_back(ComputedIonicStrengthLine(count, ions->titrant));
+    }
     CalculationOutcome run = CalculateResult(session);
     switch (run.status) {
     case OutcomeStatus::Rejected:
@@ -54,18 +80,34 @@ Result CalculateSolution(const Solution& solution) {
     case OutcomeStatus::Ok:
         break;
     }
-    return Result{solution.mode,
-                  run.record,
-                  run.passes,
-                  std::move(run.report),
-                  std::move(run.warnings),
-                  ChemistryDict(session)};
+    result.mode = solution.mode;
+    result.record = run.record;
+    result.passes = run.passes;
+    result.report = std::move(run.report);
+    result.warnings = std::move(run.warnings);
+    result.chemistry = ChemistryDict(session);
+    result.withComponents = !session.added.empty() || session.solver != SolverChoice::Specified;
+    result.components = ComponentResultsList(session);
+    result.generalSolver = session.generalSolverUsed;
+    for (std::string& line : ComponentBlockLines(session))
+        result.after.push_back(std::move(line));
+    return result;
 }
 
 Result CalculateCall(long long mode, const py::object& constants, const py::object& temperature,
+                     const py::object& activity, const py::object& add, const py::object& addFree,
+                     const py::object& componentsFile, const py::object& solver,
+                     const py::object& ionicStrength, const py::object& titrant,
+                     const py::object& buffer, const py::object& counterIons,
                      const py::kwargs& fields) {
-    return CalculateSolution(SolutionOfCall(ModeOf(mode), fields, constants, temperature));
+    Solution solution = SolutionOfCall(ModeOf(mode), fields, constants, temperature, activity);
+    ApplyChoices(CallChoices{add, addFree, componentsFile, solver, ionicStrength, titrant, buffer,
+                             counterIons},
+                 solution);
+    return CalculateSolution(solution);
 }
+
+py::dict ResultDict(const Result& r);
 
 // A solution file as molvex.Solution: the solution whole, with the file's title and notes.
 struct OpenedSolution {
@@ -94,6 +136,25 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// mode, record, passes, report, warnings, ionic_strength, chemistry, components and solver,
+// as molvex-cli --json writes them, each member only where the command line writes it.
+py::dict ResultDict(const Result& r) {
+    py::dict d;
+    d["mode"] = r.mode.number();
+    d["record"] = RecordDict(r.record);
+    d["passes"] = r.passes;
+    d["report"] = r.report;
+    d["warnings"] = r.warnings;
+    if (!r.ionicStrength.is_none())
+        d["ionic_strength"] = r.ionicStrength;
+    d["chemistry"] = r.chemistry;
+    if (r.withComponents)
+        d["components"] = r.components;
+    if (r.generalSolver)
+        d["solver"] = "newton";
+    return d;
+}
+
 std::string ConstantsText(const BindingConstantsView& view) {
     std::string text = view.title + '\n';
     for (int i = 0; i < kLigands; ++i)
@@ -109,11 +170,12 @@ std::string ConstantsText(const BindingConstantsView& view) {
 }
 
 Constants ConstantsCall(const py::object& ionicStrength, bool reference,
-                        const py::object& constants, const py::object& temperature) {
+                        const py::object& constants, const py::object& temperature,
+                        const py::object& activity) {
     std::string text = Started(1).panel[Field::IO].text;
     if (!ionicStrength.is_none())
         text = FieldTextOf("IO", ionicStrength);
-    auto grid = ConstantsAt(text, reference, SetOfCall(constants, temperature));
+    auto grid = ConstantsAt(text, reference, SetOfCall(constants, temperature, activity));
     if (auto* message = std::get_if<std::string>(&grid))
         RaiseInput(*message, py::str("IO"));
     return Constants{std::get<ConstantsGrid>(std::move(grid))};
@@ -136,19 +198,32 @@ double LogColumn(const Result& r, const char* name) {
 }
 
 py::tuple ResultState(const Result& r) {
-    return py::make_tuple(2, r.mode.number(), r.passes, r.report, r.warnings, RecordState(r.record),
-                          r.chemistry);
+    return py::make_tuple(3, r.mode.number(), r.passes, r.report, r.warnings, RecordState(r.record),
+                          r.chemistry, r.withComponents, r.components, r.ionicStrength,
+                          r.generalSolver, r.after);
 }
 
-// Version 2 keeps the chemistry of the result.
+// Version 2 keeps the chemistry of the result, version 3 its components and its ionic
+// strength too; a version 2 state reads as a result without them.
 Result ResultFromState(const py::tuple& state) {
-    CheckState(state, 7, 2, "Result");
-    return Result{ModeOf(state[1].cast<long long>()),
-                  RecordFromState(state[5]),
-                  state[2].cast<long>(),
-                  state[3].cast<std::vector<std::string>>(),
-                  state[4].cast<std::vector<std::string>>(),
-                  state[6].cast<py::dict>()};
+    const bool withComponents = state.size() == 12 && state[0].cast<long>() == 3;
+    if (!withComponents)
+        CheckState(state, 7, 2, "Result");
+    Result r;
+    r.mode = ModeOf(state[1].cast<long long>());
+    r.record = RecordFromState(state[5]);
+    r.passes = state[2].cast<long>();
+    r.report = state[3].cast<std::vector<std::string>>();
+    r.warnings = state[4].cast<std::vector<std::string>>();
+    r.chemistry = state[6].cast<py::dict>();
+    if (withComponents) {
+        r.withComponents = state[7].cast<bool>();
+        r.components = state[8].cast<py::list>();
+        r.ionicStrength = state[9];
+        r.generalSolver = state[10].cast<bool>();
+        r.after = state[11].cast<std::vector<std::string>>();
+    }
+    return r;
 }
 
 py::tuple ConstantsState(const Constants& c) {
@@ -221,10 +296,13 @@ py::list FieldsData() {
 // The module's functions are molvex.calculate() and molvex.constants(), which document them
 // and give them a signature that inspect reads.
 constexpr const char* kCalculateDoc =
-    "calculate(mode, constants, temperature, **fields): see molvex.calculate";
+    "calculate(mode, constants, temperature, activity, add, add_free, components_file, solver, "
+    "ionic_strength, titrant, buffer, counter_ions, **fields): see molvex.calculate";
 constexpr const char* kConstantsDoc =
-    "constants(ionic_strength, reference, constants, temperature): see molvex.constants";
+    "constants(ionic_strength, reference, constants, temperature, activity): see molvex.constants";
 constexpr const char* kOpenDoc = "open_solution(path): see molvex.open_solution";
+constexpr const char* kListDoc =
+    "list_components(components_file, constants): see molvex.list_components";
 
 } // namespace
 
@@ -254,20 +332,24 @@ PYBIND11_MODULE(_molvex, m) {
         .def_readonly("warnings", &Result::warnings,
                       "why an input or a result lies outside what a laboratory solution can "
                       "be, one line each, as molvex-cli prints them")
-        .def(
-            "to_dict",
-            [](const Result& r) {
-                py::dict d;
-                d["mode"] = r.mode.number();
-                d["record"] = RecordDict(r.record);
-                d["passes"] = r.passes;
-                d["report"] = r.report;
-                d["warnings"] = r.warnings;
-                d["chemistry"] = r.chemistry;
-                return d;
-            },
-            "mode, record, passes, report, warnings and chemistry, as molvex-cli --json prints "
-            "them")
+        .def_readonly("components", &Result::components,
+                      "each added component's name, kind, total_M, free_M and species, as "
+                      "molvex-cli --json writes \"components\"; empty without any")
+        .def_readonly("ionic_strength", &Result::ionicStrength,
+                      "the ionic strength computed from every ion: computed_M, titrant and "
+                      "titrant_mM; None when it is taken as typed")
+        .def_property_readonly(
+            "solver", [](const Result& r) { return r.generalSolver ? "newton" : "bracketing"; },
+            "the solver that computed the result: bracketing (the specified iteration) or "
+            "newton (the general solver)")
+        .def("to_dict", &ResultDict,
+             "mode, record, passes, report, warnings and chemistry, with the ionic strength, "
+             "the components and the solver where there are any, as molvex-cli --json prints "
+             "them")
+        .def_property_readonly(
+            "text", [](const Result& r) { return Joined(r.report) + Joined(r.after); },
+            "what molvex-cli prints: the report, then the computed ionic strength's line and "
+            "each added component's block")
         .def_property_readonly(
             "pCa", [](const Result& r) { return LogColumn(r, "pCa"); },
             "the solution's pCa, -log10 of the free Ca++ in mol/l, as the report shows it")
@@ -282,7 +364,7 @@ PYBIND11_MODULE(_molvex, m) {
         .def(
             "__deepcopy__", [](const Result& r, const py::handle&) { return r; }, py::arg("memo"))
         .def(py::pickle([](const Result& r) { return ResultState(r); }, &ResultFromState))
-        .def("__str__", [](const Result& r) { return Joined(r.report); })
+        .def("__str__", [](const Result& r) { return Joined(r.report) + Joined(r.after); })
         .def("__repr__", [](const Result& r) {
             return "<molvex.Result mode " + std::to_string(r.mode.number()) + ", " +
                    std::to_string(r.passes) + " passes>";
@@ -364,11 +446,17 @@ PYBIND11_MODULE(_molvex, m) {
         });
     m.def("open_solution", &OpenSolution, py::arg("path"), kOpenDoc);
     m.def("calculate", &CalculateCall, py::arg("mode") = 1, py::arg("constants") = py::none(),
-          py::arg("temperature") = py::none(), kCalculateDoc);
+          py::arg("temperature") = py::none(), py::arg("activity") = py::none(),
+          py::arg("add") = py::none(), py::arg("add_free") = py::none(),
+          py::arg("components_file") = py::none(), py::arg("solver") = py::none(),
+          py::arg("ionic_strength") = py::none(), py::arg("titrant") = py::none(),
+          py::arg("buffer") = py::none(), py::arg("counter_ions") = py::none(), kCalculateDoc);
+    m.def("list_components", &CatalogList, py::arg("components_file") = py::none(),
+          py::arg("constants") = py::none(), kListDoc);
     m.def("_modes", &ModesData);
     m.def("_fields", &FieldsData);
     m.def("constants", &ConstantsCall, py::arg("ionic_strength") = py::none(),
           py::arg("reference") = false, py::arg("constants") = py::none(),
-          py::arg("temperature") = py::none(), kConstantsDoc);
+          py::arg("temperature") = py::none(), py::arg("activity") = py::none(), kConstantsDoc);
     BindTables(m);
 }

@@ -112,17 +112,28 @@ const Session& Started(Mode mode) {
     return sessions[mode - 1];
 }
 
-ConstantSet SetOfCall(const py::handle& constants, const py::handle& temperature) {
+ConstantSet SetOfCall(const py::handle& constants, const py::handle& temperature,
+                      const py::handle& activity) {
     if (!constants.is_none() && !py::isinstance<SetHandle>(constants))
         RaiseInput("constants=" + py::repr(constants).cast<std::string>() +
                    ": give a molvex.ConstantSet (load_constants(path), builtin_constants()) "
                    "or None for the built-in one");
-    const ConstantSet& set = constants.is_none() ? BuiltIn() : constants.cast<SetHandle&>().set;
+    const ConstantSet& given = constants.is_none() ? BuiltIn() : constants.cast<SetHandle&>().set;
+    if (activity.is_none())
+        return temperature.is_none() ? given : AtTemperature(given, temperature);
+    // The term is chosen before the move, as molvex-cli --activity chooses it: a set moved
+    // between temperatures says which term moved it.
+    const std::string text = py::isinstance<py::str>(activity) ? activity.cast<std::string>() : "";
+    if (text != "piecewise" && text != "davies")
+        RaiseInput("activity=" + py::repr(activity).cast<std::string>() +
+                   ": give \"piecewise\" (the default) or \"davies\"");
+    ConstantSet set = given;
+    set.activityModel = text == "davies" ? ActivityModel::Davies : ActivityModel::Piecewise;
     return temperature.is_none() ? set : AtTemperature(set, temperature);
 }
 
 Solution SolutionOfCall(Mode mode, const py::kwargs& fields, const py::handle& constants,
-                        const py::handle& temperature) {
+                        const py::handle& temperature, const py::handle& activity) {
     Session session = Started(mode);
     std::vector<TypedField> typed;
     typed.reserve(fields.size());
@@ -133,13 +144,13 @@ Solution SolutionOfCall(Mode mode, const py::kwargs& fields, const py::handle& c
     if (auto fault = TypeFieldTexts(session, typed))
         RaiseInput(fault->message, py::str(fault->code));
     Solution solution = SolutionOf(session);
-    solution.constants = SetOfCall(constants, temperature);
+    solution.constants = SetOfCall(constants, temperature, activity);
     return solution;
 }
 
 Session SessionOf(const Solution& solution) {
     Session session;
-    if (!IsBuiltInSet(solution.constants)) {
+    if (!IsBuiltInSet(solution.constants) || !(solution.components == SolutionComponents{})) {
         StartFrom(session, solution);
         return session;
     }

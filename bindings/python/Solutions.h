@@ -25,14 +25,19 @@ struct SetHandle {
 // The set of `constants` (None: the built-in one) at `temperature` (None: the set's own),
 // moved by van 't Hoff as molvex-cli --temperature moves it and refused with its message;
 // a constant that cannot move is named in a UserWarning, as the command line warns.
-ConstantSet SetOfCall(const pybind11::handle& constants, const pybind11::handle& temperature);
+// `activity` ("piecewise" or "davies"; None: the set's own) chooses the term that moves the
+// set between ionic strengths, before the move, as molvex-cli --activity does.
+ConstantSet SetOfCall(const pybind11::handle& constants, const pybind11::handle& temperature,
+                      const pybind11::handle& activity = pybind11::none());
 
 // The mode's defaults with `fields` typed in (InputError for a code that names no input of
 // the mode) and the set of SetOfCall.
 Solution SolutionOfCall(Mode mode, const pybind11::kwargs& fields,
-                        const pybind11::handle& constants, const pybind11::handle& temperature);
+                        const pybind11::handle& constants, const pybind11::handle& temperature,
+                        const pybind11::handle& activity = pybind11::none());
 
-// A session started from the solution (StartFrom), nothing calculated.
+// A session started from the solution (StartFrom), its components included, nothing
+// calculated.
 Session SessionOf(const Solution& solution);
 
 // molvex.ConstantSet, load_constants() and builtin_constants().

@@ -14,11 +14,12 @@ const SERIES_CHUNK = 50;
 function seriesWorkerMain() {
   const ready = createMolvex();
   self.onmessage = async (event) => {
-    const { mode, texts, code, range, chunk } = event.data;
+    const { mode, texts, choices, code, range, chunk } = event.data;
     const molvex = await ready;
     const session = new molvex.Session();
     session.selectMode(mode);
     for (const [c, t] of texts) session.setField(c, t);
+    session.setChoices(choices);
     const plan = session.planSeries(code, range);
     if (plan.error) {
       postMessage({ type: "error", error: plan.error });
@@ -134,12 +135,97 @@ createMolvex().then((molvex) => {
     if (lines.length) appendDisplay(lines);
   }
 
+  // "Other components" and "Ionic strength and activity": what the page chooses beyond the
+  // fields, handed to the session before each Calculate and series in the texts of
+  // molvex-cli's options.
+  const catalog = session.catalog();
+  const added = []; // {name, given: "total" | "free", text}, in the order added
+  if (catalog.error) {
+    $("component-source").textContent = catalog.error;
+  } else {
+    for (const c of catalog) {
+      const kind = c.indicator ? `${c.kind}, indicator` : c.kind;
+      $("component-name").append(new Option(`${c.name} (${kind})`, c.name));
+    }
+  }
+  const chosenComponent = () => (catalog.error ? undefined :
+    catalog.find((c) => c.name === $("component-name").value));
+  function syncComponentControls() {
+    const c = chosenComponent();
+    const free = $("component-given").querySelector('option[value="free"]');
+    free.disabled = !c || c.kind !== "metal";
+    if (free.disabled) $("component-given").value = "total";
+    if (!catalog.error) $("component-source").textContent = c ? `${c.source} (${c.file})` : "";
+  }
+  function drawAdded() {
+    syncSeriesFields();
+    const body = $("components-table").tBodies[0];
+    body.replaceChildren();
+    added.forEach((a, i) => {
+      const tr = body.insertRow();
+      // A p text is its own unit; any other is in mM, as the fields read it.
+      const amount = /^\s*p/i.test(a.text) ? a.text : `${a.text} mM`;
+      for (const text of [a.name, a.given, amount]) tr.insertCell().textContent = text;
+      const remove = document.createElement("button");
+      remove.type = "button";
+      remove.textContent = "Remove";
+      remove.setAttribute("aria-label", `Remove ${a.name}`);
+      remove.addEventListener("click", () => {
+        added.splice(i, 1);
+        drawAdded();
+      });
+      tr.insertCell().append(remove);
+    });
+  }
+  function addComponent() {
+    const c = chosenComponent();
+    if (!c) return;
+    const entry = { name: c.name, given: $("component-given").value, text: $("component-text").value };
+    const before = added.findIndex((a) => a.name === c.name);
+    if (before >= 0) added[before] = entry;
+    else added.push(entry);
+    drawAdded();
+  }
+  function syncIonicControls() {
+    const on = $("computed-io").checked;
+    for (const id of ["titrant", "buffer", "counter-ions"]) $(id).disabled = !on;
+    $("ionic-box").querySelector(".ionic-controls").classList.toggle("off", !on);
+  }
+  function choices() {
+    const computed = $("computed-io").checked;
+    const of = (given) => added.filter((a) => a.given === given).map((a) => [a.name, a.text]);
+    return {
+      add: of("total"),
+      addFree: of("free"),
+      solver: $("solver").value,
+      activity: $("activity").value,
+      ionicStrength: computed ? "computed" : "typed",
+      titrant: computed ? $("titrant").value : "",
+      buffer: computed ? $("buffer").value.trim() : "",
+      counterIons: computed ? $("counter-ions").value.trim() : "",
+    };
+  }
+  $("component-name").addEventListener("change", syncComponentControls);
+  $("component-add").addEventListener("click", addComponent);
+  $("component-text").addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      addComponent();
+    }
+  });
+  $("computed-io").addEventListener("change", syncIonicControls);
+  syncComponentControls();
+  syncIonicControls();
+
   function calculate() {
+    session.setChoices(choices());
     const outcome = session.calculate();
     const status = $("status");
     if (outcome.status === "completed") {
       status.textContent = outcome.warnings.map((w) => `Warning: ${w}.`).join("\n");
       appendDisplay(outcome.report);
+    } else if (outcome.status === "rejected" && !outcome.field) {
+      status.textContent = `Rejected: ${outcome.message}`;
     } else if (outcome.status === "rejected") {
       status.textContent = `Rejected ${outcome.name} (${outcome.field}): ${outcome.message}`;
     } else {
@@ -195,6 +281,8 @@ createMolvex().then((molvex) => {
       if (!f.enabled || f.readOnly) continue;
       select.append(new Option(`${f.name} (${f.code})`, f.code));
     }
+    // The added components, whose amounts a series varies too (ADD:NAME).
+    for (const a of added) select.append(new Option(`${a.name} ${a.given}`, `ADD:${a.name}`));
     const codes = [...select.options].map((o) => o.value);
     const preferred = [pickedField, "PC", "FC", "FM", "TC", "TM"].find((c) => codes.includes(c));
     select.value = preferred ?? codes[0];
@@ -235,6 +323,8 @@ createMolvex().then((molvex) => {
     const status = $("series-status");
     const code = $("series-field").value;
     const range = $("series-range").value;
+    const picked = choices();
+    session.setChoices(picked);
     const plan = session.planSeries(code, range);
     if (plan.error) {
       status.textContent = plan.error;
@@ -315,7 +405,8 @@ createMolvex().then((molvex) => {
       stopWorker();
       status.textContent = `the series stopped: ${event.message}`;
     };
-    worker.postMessage({ mode: session.mode(), texts, code, range, chunk: SERIES_CHUNK });
+    worker.postMessage({ mode: session.mode(), texts, choices: picked, code, range,
+                         chunk: SERIES_CHUNK });
   }
 
   function cancelSeries() {

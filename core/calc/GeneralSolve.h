@@ -27,8 +27,8 @@ struct GeneralSystem {
 // Working room of a solve, kept with its solution so that a caller solving many systems
 // allocates it once.
 struct GeneralScratch {
-    std::vector<int> unknown;
-    std::vector<long double> lo, hi, denom, bound, a, g, u, cur, weight;
+    std::vector<int> unknown, moving, pivot;
+    std::vector<long double> reals;
 };
 
 struct GeneralSolution {
@@ -37,11 +37,10 @@ struct GeneralSolution {
     GeneralScratch scratch;
 };
 
-// The largest |computed total - total| / total over every metal with a total.
-long double WorstMetalResidual(const GeneralSystem& system, const GeneralSolution& solution);
-
-// Closes every metal balance to a relative residual of 1e-13 or less. A fault only for a
-// value that is negative or not finite, or (never seen) no convergence.
+// Closes every metal balance to a relative residual of 1e-13 or less, each free metal to
+// 1e-13 of itself where the rounding of the sums allows. A fault only for a value that is
+// negative or not finite, or (never seen) no convergence. Reusing `solution` for many
+// systems allocates nothing once its room has grown.
 SolveResult SolveGeneral(const GeneralSystem& system, GeneralSolution& solution);
 
 } // namespace molvex

@@ -26,9 +26,19 @@ struct Layout {
     std::vector<std::string> ligands{kLigandNames, kLigandNames + kLigands};
     std::vector<int> charge; // per ligand, of its free form (negative or 0)
     std::vector<int> metalCharge;
-    // Conditional stepwise constants: proton steps [ligand][p], metal [metal][ligand][p].
-    std::vector<std::vector<long double>> proton;
-    std::vector<std::vector<std::vector<long double>>> metal;
+    // Conditional stepwise constants, flat so that a solve allocates little: proton steps
+    // [ligand][p], metal [metal][ligand][p].
+    std::vector<long double> proton, metal;
+    long double& Proton(int j, int k) { return proton[static_cast<std::size_t>(j * kSteps + k)]; }
+    long double Proton(int j, int k) const {
+        return proton[static_cast<std::size_t>(j * kSteps + k)];
+    }
+    long double& Metal(int i, int j, int p) {
+        return metal[static_cast<std::size_t>((i * static_cast<int>(ligands.size()) + j) * 3 + p)];
+    }
+    long double Metal(int i, int j, int p) const {
+        return metal[static_cast<std::size_t>((i * static_cast<int>(ligands.size()) + j) * 3 + p)];
+    }
 };
 
 int IndexIn(const std::vector<std::string>& names, const std::string& name) {
@@ -41,8 +51,10 @@ int IndexIn(const std::vector<std::string>& names, const std::string& name) {
 Layout LayoutOf(const ConstantTable& t, const SolutionRecord& r, const ComponentCatalog& catalog,
                 const std::vector<ComponentAmount>& amounts) {
     Layout l;
+    l.charge.reserve(kLigands + amounts.size());
     for (int i = 0; i < kLigands; ++i)
         l.charge.push_back(BuiltInCharge(kLigandNames[i]));
+    l.metalCharge.reserve(2 + amounts.size());
     l.metalCharge = {2, 2};
     for (const ComponentAmount& a : amounts) {
         const AddedComponent* c = FindComponent(catalog, a.name);
@@ -55,15 +67,15 @@ Layout LayoutOf(const ConstantTable& t, const SolutionRecord& r, const Component
         }
     }
     const std::size_t nl = l.ligands.size(), nm = l.metals.size();
-    l.proton.assign(nl, std::vector<long double>(kSteps, 0));
-    l.metal.assign(nm, std::vector<std::vector<long double>>(nl, std::vector<long double>(3, 0)));
+    l.proton.assign(nl * kSteps, 0);
+    l.metal.assign(nm * nl * 3, 0);
     // The built-in constants as the table converted them.
     for (int j = 0; j < kLigands; ++j) {
         for (int k = 0; k < kSteps; ++k)
-            l.proton[j][k] = t.CondK[j][H][k];
+            l.Proton(j, k) = t.CondK[j][H][k];
         for (int i = 0; i < 2; ++i)
             for (int p = 0; p < 3; ++p)
-                l.metal[i][j][p] = t.CondK[j][i + 1][p];
+                l.Metal(i, j, p) = t.CondK[j][i + 1][p];
     }
     for (const ComponentEntry& e : catalog.entries) {
         const int j = IndexIn(l.ligands, e.ligand);
@@ -72,13 +84,13 @@ Layout LayoutOf(const ConstantTable& t, const SolutionRecord& r, const Component
             continue;
         const int z = -l.charge[j];
         if (e.metal == "H") {
-            l.proton[j][e.protons] = Pow10(AddedLogKAt(t, e, 1, z, r.IonicStrength) - r.PH);
+            l.Proton(j, e.protons) = Pow10(AddedLogKAt(t, e, 1, z, r.IonicStrength) - r.PH);
             continue;
         }
         const int i = IndexIn(l.metals, e.metal);
         if (i < 0 || (i < 2 && j < kLigands))
             continue;
-        l.metal[i][j][e.protons] = Pow10(AddedLogKAt(t, e, l.metalCharge[i], z, r.IonicStrength));
+        l.Metal(i, j, e.protons) = Pow10(AddedLogKAt(t, e, l.metalCharge[i], z, r.IonicStrength));
     }
     return l;
 }
@@ -87,14 +99,16 @@ GeneralSystem SystemOf(const Layout& l) {
     GeneralSystem s;
     s.metals = static_cast<int>(l.metals.size());
     s.ligands = static_cast<int>(l.ligands.size());
-    for (const auto& kh : l.proton)
-        s.protonPoly.push_back((((kh[3] + 1) * kh[2] + 1) * kh[1] + 1) * kh[0] + 1);
+    s.protonPoly.resize(l.ligands.size());
+    for (int j = 0; j < s.ligands; ++j)
+        s.protonPoly[j] =
+            (((l.Proton(j, 3) + 1) * l.Proton(j, 2) + 1) * l.Proton(j, 1) + 1) * l.Proton(j, 0) + 1;
+    s.binding.resize(l.metals.size() * l.ligands.size());
     for (int i = 0; i < s.metals; ++i)
-        for (int j = 0; j < s.ligands; ++j) {
-            const auto& kh = l.proton[j];
-            const auto& km = l.metal[i][j];
-            s.binding.push_back((km[2] * kh[1] + km[1]) * kh[0] + km[0]);
-        }
+        for (int j = 0; j < s.ligands; ++j)
+            s.binding[i * s.ligands + j] =
+                (l.Metal(i, j, 2) * l.Proton(j, 1) + l.Metal(i, j, 1)) * l.Proton(j, 0) +
+                l.Metal(i, j, 0);
     s.metalFree.assign(s.metals, false);
     s.metalValue.assign(s.metals, 0);
     s.ligandFree.assign(s.ligands, false);
@@ -219,7 +233,7 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
     for (int j = 0; j < nl; ++j) {
         hl[j][0] = g.freeLigand[j];
         for (int p = 1; p <= kSteps; ++p)
-            hl[j][p] = l.proton[j][p - 1] * hl[j][p - 1];
+            hl[j][p] = l.Proton(j, p - 1) * hl[j][p - 1];
     }
     for (const ComponentAmount& a : amounts) {
         const AddedComponent* c = FindComponent(catalog, a.name);
@@ -231,13 +245,13 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
             res.total = g.totalLigand[j];
             res.free = g.freeLigand[j];
             for (int p = 1; p <= kSteps; ++p)
-                if (l.proton[j][p - 1] != 0)
+                if (l.Proton(j, p - 1) != 0)
                     res.species.push_back({ProtonPart(p) + c->name, hl[j][p], "", l.charge[j] + p});
             for (int i = 0; i < s.metals; ++i)
                 for (int p = 0; p < 3; ++p)
-                    if (l.metal[i][j][p] != 0)
+                    if (l.Metal(i, j, p) != 0)
                         res.species.push_back({SpeciesName(l.metals[i], p, c->name),
-                                               g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
+                                               g.freeMetal[i] * l.Metal(i, j, p) * hl[j][p],
                                                l.metals[i], l.metalCharge[i] + l.charge[j] + p});
         } else {
             const int i = IndexIn(l.metals, c->name);
@@ -245,9 +259,9 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
             res.free = g.freeMetal[i];
             for (int j = 0; j < nl; ++j)
                 for (int p = 0; p < 3; ++p)
-                    if (l.metal[i][j][p] != 0)
+                    if (l.Metal(i, j, p) != 0)
                         res.species.push_back({SpeciesName(c->name, p, l.ligands[j]),
-                                               g.freeMetal[i] * l.metal[i][j][p] * hl[j][p],
+                                               g.freeMetal[i] * l.Metal(i, j, p) * hl[j][p],
                                                c->name, l.metalCharge[i] + l.charge[j] + p});
         }
         out.push_back(std::move(res));

@@ -1,10 +1,11 @@
 #include "checks/ComputedIonicStrength.h"
 
+#include "checks/IonicStrengthTexts.h"
+
 #include "format/Format.h"
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 namespace molvex {
 
@@ -22,75 +23,15 @@ std::string Millimolar(long double m) {
     return FormatRealUnpadded(m * 1000, 10, 3) + " mM";
 }
 
-struct Refusal {
-    std::string message;
-};
-
-[[noreturn]] void Refuse(const std::string& message) {
-    throw Refusal{message};
-}
-
-// A concentration in mM, finite and not below 0, as mol/l.
-long double ReadMillimolar(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    long double value = 0;
-    try {
-        value = std::stold(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value) || value < 0)
-        Refuse(option + ": \"" + text + "\" is not a concentration in mM (a number not below 0)");
-    return value / 1000;
-}
-
-void ReadCounterIons(const std::string& text, IonCountInputs& in) {
-    std::stringstream items(text);
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        const std::size_t eq = item.find('=');
-        const std::string name = item.substr(0, eq);
-        if (eq == std::string::npos || (name != "K" && name != "Na" && name != "Cl"))
-            Refuse("--counter-ions: \"" + item + "\" is not ION=mM with ION one of K, Na, Cl");
-        const long double c = ReadMillimolar("--counter-ions " + name, item.substr(eq + 1));
-        (name == "K" ? in.potassium : name == "Na" ? in.sodium : in.chloride) += c;
-    }
-}
-
-void ReadBuffer(const std::string& text, IonCountInputs& in) {
-    const std::size_t eq = text.find('=');
-    std::string names;
-    for (const PhBuffer& b : PhBuffers())
-        if (HasPKa(b))
-            names += (names.empty() ? "" : ", ") + std::string(b.name);
-    const std::optional<PhBuffer> b =
-        eq == std::string::npos ? std::nullopt : FindPhBuffer(text.substr(0, eq));
-    if (!b)
-        Refuse("--buffer: \"" + text + "\" is not NAME=mM with NAME one of " + names);
-    if (!HasPKa(*b))
-        Refuse("--buffer: no source read for MOLVEX gives the pKa of " + std::string(b->name) +
-               " (buffers with a pKa: " + names + ")");
-    in.buffer = *b;
-    in.bufferTotal = ReadMillimolar("--buffer " + std::string(b->name), text.substr(eq + 1));
-}
-
 } // namespace
 
 std::variant<IonCountInputs, std::string> IonCountInputsOf(const IonicStrengthChoice& choice) {
-    const std::optional<Titrant> titrant = TitrantFromName(choice.titrant);
-    if (!titrant)
-        return "--titrant: \"" + choice.titrant + "\" is not KOH, NaOH or HCl";
-    IonCountInputs in;
-    in.titrant = *titrant;
-    try {
-        if (!choice.buffer.empty())
-            ReadBuffer(choice.buffer, in);
-        if (!choice.counterIons.empty())
-            ReadCounterIons(choice.counterIons, in);
-    } catch (const Refusal& refusal) {
-        return refusal.message;
-    }
-    return in;
+    // The choice's `computed` aside.
+    const IonicStrengthTexts texts{"computed", choice.titrant, choice.buffer, choice.counterIons};
+    auto read = IonCountInputsOf(texts, IonicStrengthOptionNames{});
+    if (const std::string* message = std::get_if<std::string>(&read))
+        return *message;
+    return *std::get<std::optional<IonCountInputs>>(read);
 }
 
 std::string ComputedIonicStrengthLine(const IonCount& count, Titrant titrant) {

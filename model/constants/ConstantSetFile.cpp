@@ -440,6 +440,22 @@ std::string BundledCatalogFolder() {
     return MOLVEX_SOURCE_COMPONENTS_DIR;
 }
 
+bool MergeCatalogText(ConstantSetOrError& out, const std::string& path, const std::string& name,
+                      std::string_view text) {
+    ConstantSetOrError one = ParseConstantSet(text, path);
+    if (!one.ok()) {
+        out.error = one.error;
+        return false;
+    }
+    for (AddedComponent& c : one.set.catalog.components)
+        c.file = name;
+    if (auto clash = MergeCatalog(out.set.catalog, one.set.catalog)) {
+        out.error = ConstantSetError{path, *clash};
+        return false;
+    }
+    return true;
+}
+
 ConstantSetOrError ReadBundledCatalog() {
     ConstantSetOrError out;
     std::vector<std::string> files;
@@ -449,15 +465,14 @@ ConstantSetOrError ReadBundledCatalog() {
             files.push_back(f.path().string());
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
-        ConstantSetOrError one = ReadConstantSetFile(file);
-        if (!one.ok())
-            return one;
-        for (AddedComponent& c : one.set.catalog.components)
-            c.file = std::filesystem::path(file).filename().string();
-        if (auto clash = MergeCatalog(out.set.catalog, one.set.catalog)) {
-            out.error = ConstantSetError{file, *clash};
+        const FileText read = ReadFileText(file);
+        if (!read.ok()) {
+            out.error = ConstantSetError{file, read.problem};
             return out;
         }
+        if (!MergeCatalogText(out, file, std::filesystem::path(file).filename().string(),
+                              read.text))
+            return out;
     }
     return out;
 }

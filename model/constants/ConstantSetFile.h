@@ -43,6 +43,11 @@ std::optional<std::string> MergeCatalog(ComponentCatalog& catalog, const Compone
 std::string BundledCatalogFolder();
 // Every bundled catalog file, read and merged; the first bad file is the error.
 ConstantSetOrError ReadBundledCatalog();
+// Reads the catalog file `text` (named `path` in messages) and merges its components, named
+// as from the file `name`, into `out`'s catalog; false with out.error set when it is bad.
+// What ReadBundledCatalog does with each file, for a program that holds their texts.
+bool MergeCatalogText(ConstantSetOrError& out, const std::string& path, const std::string& name,
+                      std::string_view text);
 
 // A set held as the member `member` of another JSON document's top-level object (a solution
 // file keeps its constants so); nullopt when the document has no such member. The messages

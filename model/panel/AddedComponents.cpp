@@ -1,5 +1,7 @@
 #include "panel/AddedComponents.h"
 
+#include "panel/ComponentChoice.h"
+
 #include "constants/ConstantSetFile.h"
 #include "format/Format.h"
 #include "panel/NumberText.h"
@@ -77,40 +79,18 @@ std::variant<ComponentCatalog, std::string> ReadCatalog(const std::string& path,
     ConstantSetOrError bundled = ReadBundledCatalog();
     if (!bundled.ok())
         return bundled.error->Describe();
-    ComponentCatalog catalog = bundled.set.catalog;
-    if (!path.empty())
-        if (auto problem = AddCatalogFile(catalog, path))
-            return *problem;
-    MergeCatalog(catalog, own);
-    return catalog;
+    return ReadCatalog(bundled.set.catalog, path, own);
 }
 
 std::variant<ComponentAmount, std::string> ReadComponentAmount(const std::string& assignment,
                                                                bool freeGiven,
                                                                const ComponentCatalog& catalog) {
-    const std::string option = freeGiven ? "--add-free" : "--add";
     const std::size_t eq = assignment.find('=');
     if (eq == std::string::npos)
-        return option + " expects NAME=TEXT, got \"" + assignment + "\"";
-    ComponentAmount a;
-    a.name = assignment.substr(0, eq);
-    a.freeGiven = freeGiven;
-    const AddedComponent* c = FindComponent(catalog, a.name);
-    if (!c)
-        return option + ": \"" + a.name +
-               "\" is no component of the catalog (--list-components lists them)";
-    if (freeGiven && c->kind != ComponentKind::Metal)
-        return "--add-free " + a.name +
-               ": a free concentration is given for a metal only; give a ligand's total with "
-               "--add";
-    const std::string text = assignment.substr(eq + 1);
-    const ParsedConcentration parsed = ParseConcentration(text);
-    if (!parsed.number.ok() || !(parsed.molar() >= 0))
-        return option + " " + a.name + "=\"" + text +
-               "\" is not a concentration (a number in mM, 0 or more, or p and an exponent: p6 "
-               "is 1 uM)";
-    a.value = parsed.molar();
-    return a;
+        return std::string(freeGiven ? "--add-free" : "--add") + " expects NAME=TEXT, got \"" +
+               assignment + "\"";
+    return ComponentAmountOf(assignment.substr(0, eq), assignment.substr(eq + 1), freeGiven,
+                             catalog, ComponentOptionNames{});
 }
 
 ComponentCatalog CatalogInUse(const ComponentCatalog& catalog,

@@ -102,7 +102,10 @@ def tables_to_keep():
     # Rows that were rejected and that failed, and values beyond a double's range.
     series = molvex.series("FM", ["1", "1,5", 0, "2283e4312"], mode=2)
     return [molvex.calculate(PH=13, IO=3), molvex.constants(0.15), batch, series,
-            molvex.series("PC", "9:4:0.125", mode=3)]
+            molvex.series("PC", "9:4:0.125", mode=3),
+            molvex.calculate(add={"NTA": 2}, add_free={"Sr": 0.1}, ionic_strength=None),
+            molvex.calculate(ionic_strength="computed", titrant="NaOH"),
+            molvex.series("ADD:NTA", "0,1,x", add={"NTA": 1})]
 
 
 def visible(thing):
@@ -128,7 +131,8 @@ def test_results_and_tables_pickle_and_copy_to_the_last_bit(keep):
 @pytest.mark.parametrize(
     "kind,state,message",
     [
-        pytest.param(molvex.Result, (3, 1, 0, [], [], (), {}), "of this version", id="newer"),
+        pytest.param(molvex.Result, (4, 1, 0, [], [], (), {}, False, [], None, False, []),
+                     "of this version", id="newer"),
         pytest.param(molvex.Result, (1, 1, 0, [], [], ("0",) * 45), "of this version",
                      id="without chemistry"),
         pytest.param(molvex.Table, (1, "", [], []), "of this version", id="short"),
@@ -197,11 +201,15 @@ def test_help_of_calculate_gives_its_signature_and_the_fields_of_every_mode():
         ("mode", inspect.Parameter.POSITIONAL_OR_KEYWORD, 1),
         ("constants", inspect.Parameter.KEYWORD_ONLY, None),
         ("temperature", inspect.Parameter.KEYWORD_ONLY, None),
+        *[(name, inspect.Parameter.KEYWORD_ONLY, None) for name in (
+            "activity", "add", "add_free", "components_file", "solver", "ionic_strength",
+            "titrant", "buffer", "counter_ions")],
         ("fields", inspect.Parameter.VAR_KEYWORD, inspect.Parameter.empty)]
     doc = inspect.getdoc(molvex.calculate)
     for number, mode in molvex.modes().items():
         line = next(line for line in doc.splitlines() if line.strip().startswith(f"{number}  "))
         inputs = doc.splitlines()[doc.splitlines().index(line) + 1].split()
         assert inputs == [f"{code}={mode.defaults[code]}" for code in mode.inputs]
-    for name in ("series", "batch", "constants", "modes", "load_constants", "open_solution"):
+    for name in ("series", "batch", "constants", "modes", "load_constants", "open_solution",
+                 "list_components"):
         inspect.signature(getattr(molvex, name))

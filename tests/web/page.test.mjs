@@ -6,7 +6,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, afterEach, before, describe, test } from "node:test";
 import { launch, openPage } from "./browser.mjs";
 
 const webDir = process.env.MOLVEX_WEB;
@@ -194,6 +194,211 @@ describe("binding constants", () => {
     await page.click("#constants");
     const err = cli("--constants", "IO=x").stderr.replace(/^molvex-cli: |\n$/g, "");
     assert.equal(await status(), `Rejected Ionic Str. (IO): ${err}`);
+  });
+});
+
+describe("other components, the activity term and the computed ionic strength", () => {
+  // The page's controls as molvex-cli's options name them in its messages.
+  const pageWords = [["--add-free", "added free metal"], ["--add", "added component"],
+    ["--ionic-strength", "Ionic strength"], ["--titrant", "Titrant"], ["--buffer", "Buffer"],
+    ["--counter-ions", "Counter-ions"]];
+  const inPageWords = (message) => pageWords.reduce((m, [o, w]) => m.replaceAll(o, w), message);
+
+  async function choose({ add = [], addFree = [], activity, solver, computed, titrant, buffer,
+                          counterIons }) {
+    for (const [given, list] of [["total", add], ["free", addFree]]) {
+      for (const [name, text] of list) {
+        await page.selectOption("#component-name", name);
+        await page.selectOption("#component-given", given);
+        await page.fill("#component-text", text);
+        await page.click("#component-add");
+      }
+    }
+    if (activity) await page.selectOption("#activity", activity);
+    if (solver) await page.selectOption("#solver", solver);
+    if (computed) {
+      await page.check("#computed-io");
+      if (titrant) await page.selectOption("#titrant", titrant);
+      if (buffer) await page.fill("#buffer", buffer);
+      if (counterIons) await page.fill("#counter-ions", counterIons);
+    }
+  }
+
+  // The choices stay through a Freshen, as the series' controls do: each test leaves none.
+  afterEach(async () => {
+    while (await page.locator("#components-table button").count())
+      await page.locator("#components-table button").first().click();
+    await page.selectOption("#activity", "piecewise");
+    await page.selectOption("#solver", "bracketing");
+    await page.check("#computed-io"); // its controls take text only while it is checked
+    await page.fill("#buffer", "");
+    await page.fill("#counter-ions", "");
+    await page.selectOption("#titrant", "KOH");
+    await page.uncheck("#computed-io");
+  });
+
+  const cliText = (mode, fields, args) => {
+    const run = cli("--mode", String(mode), ...args,
+                    ...Object.entries(fields).map(([k, v]) => `${k}=${v}`));
+    assert.equal(run.status, 0, run.stderr);
+    return run;
+  };
+
+  const cases = [
+    ["an added ligand", 1, { TC: "0.5" }, { add: [["NTA", "2"]] }, ["--add", "NTA=2"]],
+    ["an added metal at a free concentration", 3, { PC: "7" }, { addFree: [["Sr", "p4"]] },
+     ["--add-free", "Sr=p4"]],
+    ["a metal and a ligand at totals", 1, {}, { add: [["Sr", "0.1"], ["Citrate", "1"]] },
+     ["--add", "Sr=0.1", "--add", "Citrate=1"]],
+    ["an indicator and potassium", 1, { TM: "5", TC: "0.5", EG: "5", TT: "4" },
+     { add: [["Fura-2", "0.1"], ["K", "140"]] }, ["--add", "Fura-2=0.1", "--add", "K=140"]],
+    ["the general solver alone", 2, {}, { solver: "newton" }, ["--solver", "newton"]],
+    ["Davies' term", 1, { IO: "0.25" }, { activity: "davies" }, ["--activity", "davies"]],
+    ["Davies' term with an added ligand", 1, {}, { activity: "davies", add: [["NTA", "1"]] },
+     ["--activity", "davies", "--add", "NTA=1"]],
+    ["the computed ionic strength", 1, { TC: "0.5" }, { computed: true },
+     ["--ionic-strength", "computed"]],
+    ["the computed ionic strength with NaOH, HEPES, counter-ions and Davies' term", 3,
+     { PC: "6.5" },
+     { computed: true, titrant: "NaOH", buffer: "HEPES=20", counterIons: "K=4,Cl=150",
+       activity: "davies" },
+     ["--ionic-strength", "computed", "--titrant", "NaOH", "--buffer", "HEPES=20",
+      "--counter-ions", "K=4,Cl=150", "--activity", "davies"]],
+  ];
+  for (const [name, mode, fields, chosen, args] of cases) {
+    test(`${name}: molvex-cli ${args.join(" ")}'s report and blocks`, async () => {
+      await freshStart(mode);
+      await type(fields);
+      await choose(chosen);
+      await page.click("#calculate");
+      const run = cliText(mode, fields, args);
+      assert.equal(await display(), run.stdout.replace(/\n$/, ""));
+      const warnings = run.stderr.trimEnd().split("\n").filter((l) => l)
+        .map((l) => `Warning: ${l.replace("molvex-cli: warning: ", "")}.`);
+      assert.equal(await status(), warnings.join("\n"));
+      // The field keeps the ionic strength typed; the next Calculate gives the same report.
+      assert.equal((await page.inputValue("#field-IO")).trim(), fields.IO ?? "0.200");
+      await page.click("#calculate");
+      await page.click("#results");
+      const one = run.stdout.replace(/\n$/, "");
+      assert.equal(await display(), [one, one, one].join("\n"));
+    });
+  }
+
+  test("Davies' term, then the specified one again: molvex-cli's two reports", async () => {
+    await freshStart(1);
+    await choose({ activity: "davies" });
+    await page.click("#calculate");
+    await page.selectOption("#activity", "piecewise");
+    await page.click("#calculate");
+    const davies = cliText(1, {}, ["--activity", "davies"]).stdout;
+    assert.equal(await display(), davies + cliReport(1));
+  });
+
+  const refusals = [
+    ["a computed ionic strength with an added component",
+     { computed: true, add: [["NTA", "1"]] }, ["--ionic-strength", "computed", "--add", "NTA=1"]],
+    ["an amount that is no concentration", { add: [["NTA", "1,5"]] }, ["--add", "NTA=1,5"]],
+    ["a buffer without its amount", { computed: true, buffer: "HEPES" },
+     ["--ionic-strength", "computed", "--buffer", "HEPES"]],
+    ["a counter-ion the count does not know", { computed: true, counterIons: "K=1,Li=2" },
+     ["--ionic-strength", "computed", "--counter-ions", "K=1,Li=2"]],
+  ];
+  for (const [name, chosen, args] of refusals) {
+    test(`${name} is refused in molvex-cli's words and changes nothing`, async () => {
+      await freshStart(1);
+      await page.click("#calculate");
+      const before = await display();
+      await choose(chosen);
+      await page.click("#calculate");
+      const run = cli(...args);
+      assert.equal(run.status, 2);
+      assert.equal(await status(), `Rejected: ${inPageWords(run.stderr.replace(/^molvex-cli: |\n$/g, ""))}`);
+      assert.equal(await display(), before);
+    });
+  }
+
+  test("the catalog is molvex-cli --list-components', a free amount for metals only", async () => {
+    const names = await page.$$eval("#component-name option", (all) => all.map((o) => o.value));
+    const listed = cli("--list-components").stdout.split("\n").filter((l) => l && !l.startsWith(" "));
+    assert.deepEqual(names, listed.map((l) => l.split(" ")[0]));
+    assert.ok(names.includes("NTA") && names.includes("Sr"));
+    for (const [name, metal] of [["NTA", false], ["Sr", true]]) {
+      await page.selectOption("#component-name", name);
+      assert.equal(await page.locator('#component-given option[value="free"]').isDisabled(), !metal);
+      const source = listed.indexOf(listed.find((l) => l.startsWith(`${name} `)));
+      assert.ok(source >= 0);
+      assert.match(await page.locator("#component-source").textContent(), /\.json\)$/);
+    }
+  });
+
+  // Texts and statuses as molvex-cli's; numbers to 13 significant digits (the page's long
+  // double is not the desktop's).
+  function assertSameCsv(got, want) {
+    const rows = (t) => t.trimEnd().split("\n").map((l) => l.split(","));
+    const [g, w] = [rows(got), rows(want)];
+    assert.deepEqual(g[0], w[0]);
+    assert.equal(g.length, w.length);
+    for (let i = 1; i < w.length; i++) {
+      assert.deepEqual(g[i].slice(0, 3), w[i].slice(0, 3), `row ${i}`);
+      for (let j = 3; j < w[i].length; j++) {
+        const [a, b] = [Number(g[i][j]), Number(w[i][j])];
+        assert.ok(Math.abs(a - b) <= 1e-13 * Math.abs(b), `row ${i} ${w[0][j]}: ${a} vs ${b}`);
+      }
+    }
+  }
+
+  async function seriesCsv(code, range) {
+    await page.selectOption("#series-field", code);
+    await page.fill("#series-range", range);
+    await page.click("#series-run");
+    await page.waitForSelector("#series-csv:not([hidden])");
+    return page.evaluate(async () =>
+      (await fetch(document.getElementById("series-csv").href)).text());
+  }
+
+  for (const [code, range] of [["PC", "8:6:1"], ["ADD:NTA", "0:4:2"], ["ADD:Sr", "p5,p4"]]) {
+    test(`a series of ${code} with added components is molvex-cli --vary's`, async () => {
+      await freshStart(3);
+      await choose({ add: [["NTA", "1"]], addFree: [["Sr", "0.1"]] });
+      const csv = await seriesCsv(code, range);
+      const run = cli("--mode", "3", "--add", "NTA=1", "--add-free", "Sr=0.1", "--vary",
+                      `${code}=${range}`);
+      assert.equal(run.status, 0, run.stderr);
+      assert.match(run.stdout.split("\n")[0], /,NTA_total_M,NTA_free_M,Sr_total_M,Sr_free_M$/);
+      assertSameCsv(csv, run.stdout);
+    });
+  }
+
+  test("a series takes no computed ionic strength", async () => {
+    await freshStart(3);
+    await choose({ computed: true });
+    await page.selectOption("#series-field", "PC");
+    await page.fill("#series-range", "9:5:1");
+    await page.click("#series-run");
+    assert.equal(await page.locator("#series-status").textContent(),
+      "the computed ionic strength works on one calculation: a series does not take it yet");
+    assert.equal(await page.locator("#series-table tr").count(), 0);
+  });
+
+  test("a series takes Davies' term, as molvex-cli --vary --activity davies", async () => {
+    await freshStart(3);
+    await choose({ activity: "davies" });
+    await page.selectOption("#series-field", "PC");
+    await page.fill("#series-range", "9:5:1");
+    await page.click("#series-run");
+    await page.waitForSelector("#series-csv:not([hidden])");
+    const csv = await page.evaluate(async () =>
+      (await fetch(document.getElementById("series-csv").href)).text());
+    const run = cli("--mode", "3", "--activity", "davies", "--vary", "PC=9:5:1");
+    assert.equal(run.status, 0, run.stderr);
+    const plain = cli("--mode", "3", "--vary", "PC=9:5:1").stdout;
+    const rows = (t) => t.trimEnd().split("\n").map((l) => l.split(",").slice(0, 3).join(","));
+    assert.deepEqual(rows(csv), rows(run.stdout));
+    // The totals differ from the specified term's in their leading digits.
+    const total = (t) => t.trimEnd().split("\n").slice(1).map((l) => Number(l.split(",")[3]));
+    total(csv).forEach((v, i) => assert.ok(Math.abs(v / total(run.stdout)[i] - 1) < 1e-12));
+    assert.notDeepEqual(total(csv), total(plain));
   });
 });
 

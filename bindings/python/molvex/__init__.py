@@ -12,12 +12,14 @@ phosphate, from the engine of the desktop program and molvex-cli.
     >>> s = molvex.load_constants("my-set.json")        # a molvex-constants file
     >>> molvex.calculate(mode=1, TM=2.2, constants=s, temperature=37).chemistry
     >>> molvex.open_solution("bath.molvex").calculate()  # as molvex-cli --open computes it
+    >>> molvex.calculate(TC=0.5, add={"NTA": 2}, add_free={"Sr": 0.1}).components
+    >>> molvex.calculate(TC=0.5, activity="davies", ionic_strength="computed").ionic_strength
 
 In a notebook a result shows its found values and its report, a table its rows.
 """
 
 import os
-from typing import Any, Dict, Iterable, Mapping, NamedTuple, Optional, Tuple, Union
+from typing import Any, Dict, Iterable, List, Literal, Mapping, NamedTuple, Optional, Tuple, Union
 
 from . import _html, _molvex
 from ._molvex import (
@@ -66,14 +68,31 @@ def modes() -> Dict[int, ModeInfo]:
 Temperature = Union[str, int, float]
 
 
+# The activity term that moves the constants between ionic strengths.
+Activity = Literal["piecewise", "davies"]
+# A component's amount: mM or a p text, as a field takes a concentration.
+Amounts = Mapping[str, FieldValue]
+
+
 def calculate(
     mode: int = 1,
     *,
     constants: Optional[ConstantSet] = None,
     temperature: Optional[Temperature] = None,
+    activity: Optional[Activity] = None,
+    add: Optional[Amounts] = None,
+    add_free: Optional[Amounts] = None,
+    components_file: Union[str, "os.PathLike[str]", None] = None,
+    solver: Optional[Literal["bracketing", "newton"]] = None,
+    ionic_strength: Optional[Literal["typed", "computed"]] = None,
+    titrant: Optional[Literal["KOH", "NaOH", "HCl"]] = None,
+    buffer: Optional[str] = None,
+    counter_ions: Optional[str] = None,
     **fields: FieldValue,
 ) -> Result:
-    return _molvex.calculate(mode, constants, temperature, **fields)
+    return _molvex.calculate(mode, constants, temperature, activity, add, add_free,
+                             components_file, solver, ionic_strength, titrant, buffer,
+                             counter_ions, **fields)
 
 
 def series(
@@ -84,9 +103,15 @@ def series(
     *,
     constants: Optional[ConstantSet] = None,
     temperature: Optional[Temperature] = None,
+    activity: Optional[Activity] = None,
+    add: Optional[Amounts] = None,
+    add_free: Optional[Amounts] = None,
+    components_file: Union[str, "os.PathLike[str]", None] = None,
+    solver: Optional[Literal["bracketing", "newton"]] = None,
     **fields: FieldValue,
 ) -> Table:
-    return _molvex.series(field, values, mode, jobs, constants, temperature, **fields)
+    return _molvex.series(field, values, mode, jobs, constants, temperature, activity, add,
+                          add_free, components_file, solver, **fields)
 
 
 def batch(
@@ -96,9 +121,15 @@ def batch(
     *,
     constants: Optional[ConstantSet] = None,
     temperature: Optional[Temperature] = None,
+    activity: Optional[Activity] = None,
+    add: Optional[Amounts] = None,
+    add_free: Optional[Amounts] = None,
+    components_file: Union[str, "os.PathLike[str]", None] = None,
+    solver: Optional[Literal["bracketing", "newton"]] = None,
     **columns: Any,
 ) -> Table:
-    return _molvex.batch(data, mode, jobs, constants, temperature, **columns)
+    return _molvex.batch(data, mode, jobs, constants, temperature, activity, add, add_free,
+                         components_file, solver, **columns)
 
 
 def constants(
@@ -107,8 +138,33 @@ def constants(
     *,
     constants: Optional[ConstantSet] = None,
     temperature: Optional[Temperature] = None,
+    activity: Optional[Activity] = None,
 ) -> Constants:
-    return _molvex.constants(ionic_strength, reference, constants, temperature)
+    return _molvex.constants(ionic_strength, reference, constants, temperature, activity)
+
+
+class ComponentInfo(NamedTuple):
+    """A component of the catalog that calculate(add=..., add_free=...) chooses from."""
+
+    name: str
+    kind: str  # "ligand" or "metal"
+    charge: int  # of the free, fully deprotonated form
+    molar_mass: Optional[float]  # g/mol, where a source gives it
+    source: str  # what it is and where its data come from
+    file: str  # the catalog file it was read from
+    indicator: bool  # a fluorescent indicator: its block gives the share bound and its Ca Kd
+
+
+def list_components(
+    components_file: Union[str, "os.PathLike[str]", None] = None,
+    *,
+    constants: Optional[ConstantSet] = None,
+) -> List[ComponentInfo]:
+    """The components that can be added, as molvex-cli --list-components lists them: the
+    bundled catalog, then the components of `components_file` and those of `constants` (a set
+    read from a version 2 molvex-constants file). Raises InputError naming a file that cannot
+    be read."""
+    return [ComponentInfo(*c) for c in _molvex.list_components(components_file, constants)]
 
 
 def load_constants(path: Union[str, "os.PathLike[str]"]) -> ConstantSet:
@@ -169,8 +225,12 @@ series.__doc__ = """A table of calculations with one field varied, every other f
 Each point is a full calculation from the same texts with the point's text typed into
 `field`, so it equals calculate() with that value. `values` is a range text ("9:4.5:0.5",
 "p9:p4.5:0.5" in p units, or "6,6.5,7"), or a sequence or numpy array of values, each
-written as calculate() writes numbers. `constants` and `temperature` are calculate()'s and
-hold for every point. A point that is rejected or fails has the status
+written as calculate() writes numbers. `constants`, `temperature`, `activity`, `add`,
+`add_free`, `components_file` and `solver` are calculate()'s and hold for every point; with
+added components the table gains the columns NAME_total_M and NAME_free_M of each, as
+molvex-cli --vary writes them, and `field` may be "ADD:NAME" to vary an added component's
+amount (its total, or the free concentration add_free gives), over mM or p texts. A
+computed ionic strength is calculate()'s alone, as molvex-cli takes it for one solution. A point that is rejected or fails has the status
 "rejected" or "faulted", a message and NaN in every column. Raises InputError for a field
 that is not an input of the mode or a range that cannot be read. Runs on `jobs` threads
 (None: one per CPU the process may run on).
@@ -183,8 +243,10 @@ of columns or a pandas DataFrame, whose index to_pandas() keeps) and from the ke
 column is a sequence, numpy array or pandas Series, or one value for every row. An empty
 cell (None, NaN or pandas.NA) keeps the mode's default, so a frame may hold the fields of
 several modes, each row filling those of its own; any other value is written as
-calculate() writes it. `constants` and `temperature` are calculate()'s and hold for every
-row, as molvex-cli --batch computes every row under its one set. A bad row is a row with the status "rejected" and a message naming
+calculate() writes it. A column "ADD:NAME" gives a component's total (or, for one given in
+add_free, its free concentration) row by row, as molvex-cli --batch reads it; the table then
+has its NAME_total_M and NAME_free_M columns. `constants`, `temperature`, `activity`, `add`,
+`add_free`, `components_file` and `solver` are calculate()'s and hold for every row, as molvex-cli --batch computes every row under its one set. A bad row is a row with the status "rejected" and a message naming
 the row and the column; an unknown column raises InputError. Runs on `jobs` threads
 (None: one per CPU the process may run on).
 """
@@ -192,8 +254,8 @@ the row and the column; an unknown column raises InputError. Runs on `jobs` thre
 constants.__doc__ = """The binding constants as the binding-constants window shows them.
 
 Corrected to the ionic strength (M, a text or a number as calculate() takes them; the
-default when None), or the reference values at 0.1 M when reference is True. `constants`
-and `temperature` choose the set as in calculate(). str() of the result is the grid that
+default when None), or the reference values at 0.1 M when reference is True. `constants`,
+`temperature` and `activity` choose the set as in calculate(). str() of the result is the grid that
 molvex-cli --constants prints.
 """
 
@@ -216,7 +278,10 @@ __all__ = [
     "FIELD_CODES",
     "LIGANDS",
     "RECORD_FIELDS",
+    "Activity",
+    "Amounts",
     "CalculationError",
+    "ComponentInfo",
     "ConstantSet",
     "Constants",
     "FieldValue",
@@ -231,6 +296,7 @@ __all__ = [
     "builtin_constants",
     "calculate",
     "constants",
+    "list_components",
     "load_constants",
     "modes",
     "open_solution",

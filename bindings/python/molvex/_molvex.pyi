@@ -1,6 +1,6 @@
 """Types of the compiled half of molvex; the package re-exports what is public."""
 
-from typing import Any, Dict, Iterator, List, Optional, Tuple, Union
+from typing import Any, Dict, Iterator, List, Mapping, Optional, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -32,6 +32,18 @@ class Result:
     @property
     def chemistry(self) -> Dict[str, Any]:
         """The constant set's name, the SHA-256 of its canonical form and the temperature."""
+    @property
+    def components(self) -> List[Dict[str, Any]]:
+        """Each added component's name, kind, total_M, free_M and species."""
+    @property
+    def ionic_strength(self) -> Optional[Dict[str, Any]]:
+        """computed_M, titrant and titrant_mM of a computed ionic strength; else None."""
+    @property
+    def solver(self) -> str:
+        """bracketing (the specified iteration) or newton (the general solver)."""
+    @property
+    def text(self) -> str:
+        """The report and the lines molvex-cli prints after it."""
     @property
     def pCa(self) -> float:
         """The solution's pCa, -log10 of the free Ca++ in mol/l."""
@@ -237,6 +249,15 @@ def calculate(
     mode: int = 1,
     constants: Optional[ConstantSet] = None,
     temperature: Union[str, int, float, None] = None,
+    activity: Optional[str] = None,
+    add: Optional[Mapping[str, Union[str, int, float]]] = None,
+    add_free: Optional[Mapping[str, Union[str, int, float]]] = None,
+    components_file: Optional[str] = None,
+    solver: Optional[str] = None,
+    ionic_strength: Optional[str] = None,
+    titrant: Optional[str] = None,
+    buffer: Optional[str] = None,
+    counter_ions: Optional[str] = None,
     **kwargs: Union[str, int, float],
 ) -> Result: ...
 def constants(
@@ -244,6 +265,7 @@ def constants(
     reference: bool = False,
     constants: Optional[ConstantSet] = None,
     temperature: Union[str, int, float, None] = None,
+    activity: Optional[str] = None,
 ) -> Constants: ...
 def series(
     field: str,
@@ -252,6 +274,11 @@ def series(
     jobs: Optional[int] = None,
     constants: Optional[ConstantSet] = None,
     temperature: Union[str, int, float, None] = None,
+    activity: Optional[str] = None,
+    add: Optional[Mapping[str, Union[str, int, float]]] = None,
+    add_free: Optional[Mapping[str, Union[str, int, float]]] = None,
+    components_file: Optional[str] = None,
+    solver: Optional[str] = None,
     **kwargs: Any,
 ) -> Table: ...
 def batch(
@@ -260,8 +287,17 @@ def batch(
     jobs: Optional[int] = None,
     constants: Optional[ConstantSet] = None,
     temperature: Union[str, int, float, None] = None,
+    activity: Optional[str] = None,
+    add: Optional[Mapping[str, Union[str, int, float]]] = None,
+    add_free: Optional[Mapping[str, Union[str, int, float]]] = None,
+    components_file: Optional[str] = None,
+    solver: Optional[str] = None,
     **kwargs: Any,
 ) -> Table: ...
+def list_components(
+    components_file: Any = None,
+    constants: Optional[ConstantSet] = None,
+) -> List[Tuple[str, str, int, Optional[float], str, str, bool]]: ...
 def load_constants(path: str) -> ConstantSet: ...
 def builtin_constants() -> ConstantSet: ...
 def open_solution(path: str) -> Solution: ...
