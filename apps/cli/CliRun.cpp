@@ -209,6 +209,11 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
             !WantsRecipe(a.recipe) && (!a.components.add.empty() || !a.components.addFree.empty()),
             IonicStrengthOptionNames{}))
         throw BadInput{*refusal};
+    // Each side of a comparison is a run of its own: with --save both would write the file,
+    // the second set's solution replacing the first's.
+    if (!a.constantsOptions.compare.empty() && !a.documents.save.empty())
+        throw BadInput{"--compare computes the solution under two sets, and --save would keep "
+                       "only the second: save with --constants-file SET instead"};
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
     if (!a.documents.open.empty() && app.count("--mode") > 0)
