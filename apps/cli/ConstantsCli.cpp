@@ -211,7 +211,7 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
                  "constants' sd");
     app.add_option("--logk-sd", o.logKSd,
                    "S log units: the sd of every constant whose set gives none (implies "
-                   "--uncertainty)")
+                   "--uncertainty); an added component's constant without an sd stays fixed")
         ->type_name("S");
     app.add_option("--draws", o.draws, "Monte Carlo draws of --uncertainty, 2 to 1000000")
         ->default_val(1000)
