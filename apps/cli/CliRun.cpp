@@ -81,6 +81,7 @@ void PrintConstants(std::ostream& out, const BindingConstantsView& view) {
 struct ComputedLine {
     IonCount count;
     Titrant titrant = Titrant::KOH;
+    std::vector<std::string> warnings;
 };
 
 int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream& err,
@@ -97,6 +98,9 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         return kExitFault;
     }
     const std::vector<std::string> lines = DisplayLines(session.display);
+    std::vector<std::string> warnings = outcome.warnings;
+    if (computed)
+        warnings.insert(warnings.end(), computed->warnings.begin(), computed->warnings.end());
     std::optional<Uncertainty> uncertainty;
     if (drawInputs && !(uncertainty = ComputeUncertainty(constantsOptions, session, *drawInputs))) {
         err << kProgram << ": the uncertainty failed: every draw of the constants faulted\n";
@@ -112,7 +116,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         doc["record"] = RecordJson(session.record);
         doc["passes"] = outcome.passes;
         doc["report"] = lines;
-        doc["warnings"] = outcome.warnings;
+        doc["warnings"] = warnings;
         if (computed)
             doc["ionic_strength"] = ComputedIonicStrengthJson(computed->count, computed->titrant);
         if (uncertainty) {
@@ -136,7 +140,7 @@ int RunCalculation(Session& session, bool json, std::ostream& out, std::ostream&
         if (uncertainty)
             PrintUncertainty(out, constantsOptions, session, *uncertainty);
     }
-    PrintWarnings(err, outcome.warnings);
+    PrintWarnings(err, warnings);
     return kExitOk;
 }
 
@@ -203,12 +207,6 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
                        "--titrant, --buffer or --counter-ions"};
     CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty(),
                           WantsRecipe(a.recipe) || WantsMix(a.recipe));
-    // The count of every ion knows the built-in species only; a recipe counts its stocks'.
-    if (auto refusal = ComputedIonicStrengthRefusal(
-            a.ionicOptions,
-            !WantsRecipe(a.recipe) && (!a.components.add.empty() || !a.components.addFree.empty()),
-            IonicStrengthOptionNames{}))
-        throw BadInput{*refusal};
     // Each side of a comparison is a run of its own: with --save both would write the file,
     // the second set's solution replacing the first's.
     if (!a.constantsOptions.compare.empty() && !a.documents.save.empty())
@@ -293,18 +291,22 @@ int RunSolutionCommand(Session& session, CliArguments& a,
         return code;
     }
     // A saved solution's choice holds unless the command line makes one.
-    if (a.ionicOptions.ionicStrength.empty() && a.documents.opened)
-        a.ionicOptions = IonicStrengthOptionsOf(a.documents.opened->solution.ionicStrength);
+    if (a.documents.opened)
+        a.ionicOptions =
+            WithSavedChoice(a.ionicOptions, a.documents.opened->solution.ionicStrength);
     std::optional<ComputedLine> computed;
     const std::optional<IonCountInputs> ions = IonCountInputsOf(a.ionicOptions);
     a.documents.ionicStrength = IonicStrengthChoiceOf(a.ionicOptions);
     if (ions) {
+        if (auto twice = GivenTwice(session.added, *ions))
+            throw BadInput{"--add with --counter-ions or --buffer: " + *twice};
         auto found = FindComputedIonicStrength(session, *ions);
         if (const std::string* message = std::get_if<std::string>(&found)) {
             WriteErrorLine(err, *message);
             return kExitFault;
         }
-        computed = ComputedLine{std::get<ComputedIonicStrength>(found).count, ions->titrant};
+        const ComputedIonicStrength& result = std::get<ComputedIonicStrength>(found);
+        computed = ComputedLine{result.count, ions->titrant, result.warnings};
     }
     const int code = RunCalculation(session, a.json, printed, err, a.constantsOptions, computed);
     if (code == kExitOk)

@@ -6,6 +6,7 @@
 #include "cli/SaveFailed.h"
 
 #include "cli/CliRun.h"
+#include "constants/Comparison.h"
 #include "constants/ConstantSetFile.h"
 #include "constants/Temperature.h"
 #include "format/Format.h"
@@ -104,6 +105,27 @@ std::vector<std::string> SideArguments(const std::vector<std::string>& args,
     return side;
 }
 
+// The set as one side of a comparison runs it: with the activity term of --activity and at
+// the temperature of --temperature (a side whose set cannot be moved there fails on its own).
+ConstantSet AsSideRunsIt(ConstantSet set, const ConstantsCliOptions& options) {
+    set.activityModel =
+        options.activity == "davies" ? ActivityModel::Davies : ActivityModel::Piecewise;
+    if (!options.temperature.empty() && set.referenceTemperatureC)
+        set.referenceTemperatureC =
+            NumberOption("--temperature", options.temperature, "degrees Celsius from 0 to 60");
+    return set;
+}
+
+nlohmann::ordered_json ActivityJson(const ConstantSet& set) {
+    const bool davies = set.activityModel == ActivityModel::Davies;
+    nlohmann::ordered_json j;
+    j["model"] = davies ? "davies" : "piecewise";
+    j["A"] = static_cast<double>(ReferenceConditionsOf(set).activityCoefficient);
+    if (davies)
+        j["water_c"] = static_cast<double>(DaviesTemperatureC(set));
+    return j;
+}
+
 SolutionRecord RecordFromJson(const nlohmann::ordered_json& fields) {
     SolutionRecord record;
     for (const auto& f : kRecordFields)
@@ -119,7 +141,8 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
         throw ConstantsCliError{"--compare takes neither --uncertainty nor --logk-sd"};
     if (!options.exportFile.empty())
         throw ConstantsCliError{"--compare takes no --export-constants"};
-    const ConstantSet sets[2] = {LoadSet(options.compare[0]), LoadSet(options.compare[1])};
+    const ConstantSet sets[2] = {AsSideRunsIt(LoadSet(options.compare[0]), options),
+                                 AsSideRunsIt(LoadSet(options.compare[1]), options)};
 
     nlohmann::ordered_json docs[2];
     for (int side = 0; side < 2; ++side) {
@@ -142,14 +165,16 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
         nlohmann::ordered_json doc;
         doc["sets"] = nlohmann::ordered_json::array();
         for (int side = 0; side < 2; ++side)
-            doc["sets"].push_back({{"argument", options.compare[side]}, {"name", sets[side].name}});
+            doc["sets"].push_back({{"argument", options.compare[side]},
+                                   {"name", sets[side].name},
+                                   {"activity", ActivityJson(sets[side])}});
         doc["records"] = {docs[0], docs[1]};
         out << doc.dump(2) << '\n';
         return kExitOk;
     }
     const auto lines =
-        ComparisonLines(sets[0].name + " (" + options.compare[0] + ")",
-                        sets[1].name + " (" + options.compare[1] + ")",
+        ComparisonLines(sets[0].name + " (" + options.compare[0] + "), " + MovedByText(sets[0]),
+                        sets[1].name + " (" + options.compare[1] + "), " + MovedByText(sets[1]),
                         RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
     for (const std::string& line : lines)
         out << line << '\n';

@@ -28,6 +28,18 @@ IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& c) {
     return IonicStrengthTextsOf(c);
 }
 
+IonicStrengthCliOptions WithSavedChoice(const IonicStrengthCliOptions& given,
+                                        const IonicStrengthChoice& saved) {
+    if (!given.ionicStrength.empty())
+        return given;
+    IonicStrengthCliOptions o = IonicStrengthOptionsOf(saved);
+    for (auto member : {&IonicStrengthCliOptions::titrant, &IonicStrengthCliOptions::buffer,
+                        &IonicStrengthCliOptions::counterIons})
+        if (!(given.*member).empty())
+            o.*member = given.*member;
+    return o;
+}
+
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant) {
     nlohmann::ordered_json j;
     j["computed_M"] = static_cast<double>(count.ionicStrength);

@@ -30,6 +30,12 @@ std::optional<IonCountInputs> IonCountInputsOf(const IonicStrengthCliOptions& op
 // The options a saved solution's choice gives.
 IonicStrengthCliOptions IonicStrengthOptionsOf(const IonicStrengthChoice& choice);
 
+// The options of a run that opened a solution saved with `saved`: without --ionic-strength the
+// file's choice holds, and a companion option given (--titrant, --buffer, --counter-ions)
+// replaces the file's value of that one.
+IonicStrengthCliOptions WithSavedChoice(const IonicStrengthCliOptions& given,
+                                        const IonicStrengthChoice& saved);
+
 // The JSON member of a computed ionic strength (its report line: ComputedIonicStrengthLine).
 nlohmann::ordered_json ComputedIonicStrengthJson(const IonCount& count, Titrant titrant);
 

@@ -119,9 +119,6 @@ void ApplyChoices(const CallChoices& c, Solution& solution) {
         TextOf("titrant", c.titrant, "\"KOH\", \"NaOH\" or \"HCl\""),
         TextOf("buffer", c.buffer, "NAME=mM as a str (\"HEPES=20\")"),
         TextOf("counter_ions", c.counterIons, "K=mM,Na=mM,Cl=mM as a str (\"K=140,Cl=4\")")};
-    const bool adding = Given(c.add) || Given(c.addFree);
-    if (auto refusal = ComputedIonicStrengthRefusal(ionic, adding, PythonIonicStrengthNames()))
-        RaiseInput(*refusal);
     Checked(IonCountInputsOf(ionic, PythonIonicStrengthNames()));
     solution.ionicStrength = IonicStrengthChoiceOf(ionic);
 

@@ -403,10 +403,6 @@ class WebSession {
     // the activity term and the components in use, the catalog, the amounts and the solver;
     // the message of the first that cannot be read.
     std::optional<std::string> ApplyChoices(std::optional<IonCountInputs>& ions) {
-        const bool adding = !choices_.add.empty() || !choices_.addFree.empty();
-        if (auto refusal =
-                ComputedIonicStrengthRefusal(choices_.ionic, adding, PageIonicStrengthNames()))
-            return refusal;
         const auto solver = SolverOf(choices_.solver, PageComponentNames());
         if (const std::string* message = std::get_if<std::string>(&solver))
             return *message;

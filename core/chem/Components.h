@@ -70,11 +70,14 @@ struct ComponentSpecies {
     std::string name;
     long double M = 0;
     std::string metal; // the metal it holds; empty for a protonated free ligand
-    int charge = 0;    // for the ionic strength and the charge balance of what holds it
+    int charge = 0;    // for the ionic strength and the charge balance: MHpL carries zM + zL + p
+    // A complex of an added metal with an added ligand: the ligand's block lists it too.
+    bool alsoInLigandBlock = false;
 };
 struct ComponentResult {
     std::string name;
     ComponentKind kind = ComponentKind::Ligand;
+    int charge = 0; // of the free form
     long double total = 0;
     long double free = 0;
     std::vector<ComponentSpecies> species;

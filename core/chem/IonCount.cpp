@@ -1,6 +1,8 @@
 #include "chem/IonCount.h"
 
+#include "chem/ActivityTerm.h"
 #include "chem/SpeciesTable.h"
+#include "chem/Water.h"
 
 #include <cmath>
 
@@ -41,20 +43,35 @@ std::optional<Titrant> TitrantFromName(std::string_view name) {
     return std::nullopt;
 }
 
-long double DaviesUnitTerm(long double ionicStrength) {
-    const long double root = std::sqrt(ionicStrength);
-    return 0.5091L * (root / (1 + root) - 0.3L * ionicStrength);
+bool HoldsComponent(std::span<const ComponentResult> added, std::string_view name) {
+    for (const ComponentResult& c : added)
+        if (c.name == name)
+            return true;
+    return false;
 }
 
-IonCount CountIons(const SolutionRecord& r, const IonCountInputs& in, long double ionicStrength) {
+IonCount CountIons(const SolutionRecord& r, std::span<const ComponentResult> added,
+                   const IonCountInputs& in, long double ionicStrength, long double celsius) {
     Sums s;
     // Every species of the one table: free metals, each ligand form, each complex.
     for (const SpeciesInfo& species : kSpecies)
         s.Add(SpeciesMolar(r, species), species.charge);
     if (in.metalsAsChlorides)
         s.Add(2 * (r.TotalMg + r.TotalCa), -1); // the chlorides of Mg and Ca
-    s.Add(in.potassium, 1);
-    s.Add(in.sodium, 1);
+    for (const ComponentResult& c : added) {
+        s.Add(c.free, c.charge);
+        // A metal's block repeats the complexes with added ligands, which theirs list.
+        for (const ComponentSpecies& species : c.species)
+            if (!species.alsoInLigandBlock)
+                s.Add(species.M, species.charge);
+        if (in.metalsAsChlorides && c.kind == ComponentKind::Metal && c.name != "K" &&
+            c.name != "Na")
+            s.Add(c.total * c.charge, -1); // its chloride
+    }
+    if (!HoldsComponent(added, "K"))
+        s.Add(in.potassium, 1);
+    if (!HoldsComponent(added, "Na"))
+        s.Add(in.sodium, 1);
     s.Add(in.chloride, -1);
     const long double hydrogen = std::pow(10.0L, -r.PH);
     s.Add(hydrogen, 1);
@@ -65,8 +82,11 @@ IonCount CountIons(const SolutionRecord& r, const IonCountInputs& in, long doubl
         const int za = in.buffer->acidCharge;
         const int zb = za - 1;
         // log([base]/[acid]) = pH - pKa + D (zb^2 - za^2), pH read as -log a(H+).
+        const BufferPKa pKa = PKaAt(*in.buffer, celsius);
+        count.bufferPKa = pKa.pKa;
+        count.bufferPKaMoved = pKa.moved;
         const long double logRatio =
-            r.PH - in.buffer->pKa25 + DaviesUnitTerm(ionicStrength) * (zb * zb - za * za);
+            r.PH - pKa.pKa + DaviesTerm(ionicStrength, DebyeHuckelA(celsius)) * (zb * zb - za * za);
         count.bufferProtonated = 1 / (1 + std::pow(10.0L, logRatio));
         s.Add(in.bufferTotal * count.bufferProtonated, za);
         s.Add(in.bufferTotal * (1 - count.bufferProtonated), zb);

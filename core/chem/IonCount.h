@@ -4,9 +4,11 @@
 // the charge balance at the record's pH.
 
 #include "base/SolutionRecord.h"
+#include "chem/Components.h"
 #include "chem/PhBuffers.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace molvex {
@@ -24,8 +26,8 @@ struct IonCountInputs {
     std::optional<PhBuffer> buffer;
     long double bufferTotal = 0;
     Titrant titrant = Titrant::KOH;
-    // Mg and Ca enter as chlorides; false where their counter-ions are counted among the
-    // others (a recipe's stocks name theirs).
+    // Mg, Ca and added metals enter as chlorides; false where their counter-ions are counted among
+    // the others (a recipe's stocks name theirs).
     bool metalsAsChlorides = true;
 };
 
@@ -36,19 +38,27 @@ struct IonCount {
     long double ionicStrength = 0;
     // Protonated fraction of the buffer at the record's pH and ionic strength.
     long double bufferProtonated = 0;
+    // The buffer's pKa at zero ionic strength and the temperature of the count (PKaAt), and
+    // whether a source moved it there from 25 C.
+    long double bufferPKa = 0;
+    bool bufferPKaMoved = true;
 };
 
-// Every species of the species table counts. The stated assumptions: ligands enter as their free
-// acids (their charge is that of the species counted), Mg and Ca as chlorides, the buffer as its
-// acid (Tris as its base, the neutral form), the typed counter-ions as fully dissociated salts, and
-// the titrant alone brings the solution to the record's pH. The buffer's pKa is moved to the ionic
-// strength with the Davies term of coefficient 0.5091 (limited to the buffer's pKa at 25 C).
-// Meaningful only after ComputeSpecies.
-IonCount CountIons(const SolutionRecord& record, const IonCountInputs& inputs,
-                   long double ionicStrength);
+// Every species of the species table counts, and every species of the added components'
+// blocks once (charge zM + p + zL for a complex MHpL). The stated assumptions: ligands, added
+// ones too, enter as their free acids (their charge is that of the species counted), Mg, Ca
+// and every added metal but K and Na as chlorides, the buffer as its acid (Tris as its base,
+// the neutral form), the typed counter-ions as fully dissociated salts, and the titrant alone
+// brings the solution to the record's pH. An added K or Na is that counter-ion, with its
+// binding: its species stand for the counter-ion of its name (the inputs' potassium or
+// sodium is then not counted again), and its anion is the inputs' chloride. The buffer's pKa is
+// moved to the ionic strength with Davies' equation, A that of water at `celsius` (DebyeHuckelA),
+// the pKa itself the one at `celsius` (PKaAt). Meaningful only after the solve.
+IonCount CountIons(const SolutionRecord& record, std::span<const ComponentResult> added,
+                   const IonCountInputs& inputs, long double ionicStrength, long double celsius);
 
-// log10 of the activity coefficient of a unit charge, Davies form: A (sqrt I / (1 + sqrt I)
-// - 0.3 I), with A = 0.5091 (the coefficient of the built-in table).
-long double DaviesUnitTerm(long double ionicStrength);
+// True when `added` holds the component of that name (an added K or Na replaces the
+// counter-ion of its name).
+bool HoldsComponent(std::span<const ComponentResult> added, std::string_view name);
 
 } // namespace molvex

@@ -1,6 +1,7 @@
 #include "chem/Saturation.h"
 
-#include "chem/IonCount.h"
+#include "chem/ActivityTerm.h"
+#include "chem/Water.h"
 
 #include <array>
 #include <cmath>
@@ -33,11 +34,12 @@ std::string_view SolidPhaseSource() {
     return "minteq.v4.dat (PHREEQC 3), phase entries";
 }
 
-std::vector<SaturationIndex> SaturationIndices(const SolutionRecord& r, long double ionicStrength) {
+std::vector<SaturationIndex> SaturationIndices(const SolutionRecord& r, long double ionicStrength,
+                                               long double celsius) {
     std::vector<SaturationIndex> out;
     if (!(r.FreePO4 > 0))
         return out;
-    const long double d = DaviesUnitTerm(ionicStrength);
+    const long double d = DaviesTerm(ionicStrength, DebyeHuckelA(celsius));
     const long double logCa = r.FreeCa > 0 ? std::log10(r.FreeCa) - 4 * d : 0;
     const long double logMg = r.FreeMg > 0 ? std::log10(r.FreeMg) - 4 * d : 0;
     const long double logPo4 = std::log10(r.FreePO4) - 9 * d;

@@ -30,10 +30,11 @@ struct SaturationIndex {
     long double index = 0; // log10(ion activity product) - log K
 };
 
-// The index of each phase whose ions the solution holds, activities by the Davies form
-// (coefficient 0.5091) at the given ionic strength, pH read as -log a(H+), water at unit
-// activity. Meaningful only after ComputeSpecies.
+// The index of each phase whose ions the solution holds, activities by Davies' equation at
+// the given ionic strength with A of water at `celsius` (DebyeHuckelA), pH read as
+// -log a(H+), water at unit activity. The solubility products stay those at 25 C: the phase
+// entries' enthalpies are not applied. Meaningful only after ComputeSpecies.
 std::vector<SaturationIndex> SaturationIndices(const SolutionRecord& record,
-                                               long double ionicStrength);
+                                               long double ionicStrength, long double celsius);
 
 } // namespace molvex

@@ -240,6 +240,7 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
         ComponentResult res;
         res.name = c->name;
         res.kind = c->kind;
+        res.charge = c->charge;
         if (c->kind == ComponentKind::Ligand) {
             const int j = IndexIn(l.ligands, c->name);
             res.total = g.totalLigand[j];
@@ -262,7 +263,7 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
                     if (l.Metal(i, j, p) != 0)
                         res.species.push_back({SpeciesName(c->name, p, l.ligands[j]),
                                                g.freeMetal[i] * l.Metal(i, j, p) * hl[j][p],
-                                               c->name, l.metalCharge[i] + l.charge[j] + p});
+                                               c->name, l.metalCharge[i] + l.charge[j] + p, j >= kLigands});
         }
         out.push_back(std::move(res));
     }

@@ -5,7 +5,9 @@
 #include "panel/AddedComponents.h"
 
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace molvex {
 
@@ -23,14 +25,12 @@ CalculationOutcome Refused(std::string message) {
 CalculationOutcome CalculateWhole(Session& s) {
     std::optional<IonCount> count;
     Titrant titrant = Titrant::KOH;
+    std::vector<std::string> countWarnings;
     if (s.ionicStrength.computed) {
         // A field Calculate rejects is named as Calculate names it, before any count.
         SolutionRecord given = s.record;
         if (ReadInputs(s.panel, given))
             return CalculateWithWarnings(s);
-        if (!s.added.empty())
-            return Refused("the ionic strength computed from every ion counts the built-in "
-                           "species only: remove the other components or take IO as typed");
         auto inputs = IonCountInputsOf(s.ionicStrength);
         if (const std::string* message = std::get_if<std::string>(&inputs))
             return Refused("the computed ionic strength: " + *message);
@@ -39,10 +39,12 @@ CalculationOutcome CalculateWhole(Session& s) {
         if (const std::string* message = std::get_if<std::string>(&found))
             return Refused("the computed ionic strength: " + *message);
         count = std::get<ComputedIonicStrength>(found).count;
+        countWarnings = std::get<ComputedIonicStrength>(found).warnings;
     }
     CalculationOutcome outcome = CalculateWithWarnings(s);
     if (outcome.status != OutcomeStatus::Ok)
         return outcome;
+    outcome.warnings.insert(outcome.warnings.end(), countWarnings.begin(), countWarnings.end());
     if (count)
         s.reportTail.push_back(ComputedIonicStrengthLine(*count, titrant));
     for (std::string& line : ComponentBlockLines(s))

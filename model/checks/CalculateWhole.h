@@ -10,9 +10,9 @@ namespace molvex {
 // With the ionic strength computed, first finds it (FindComputedIonicStrength; the IO field
 // then holds it); then CalculateWithWarnings. On success the display holds, after the
 // report, the computed ionic strength's line and ComponentBlockLines, which the session's
-// reportTail keeps for Results. A refused choice, a
-// count that does not settle, or a computed ionic strength with added components (the count
-// knows the built-in species only) is a fault whose message says why; nothing changes.
+// reportTail keeps for Results, and the count's warnings join the outcome's. A refused
+// choice, a count that does not settle, or what the count would take twice (GivenTwice) is a
+// fault whose message says why; nothing changes.
 CalculationOutcome CalculateWhole(Session& session);
 
 } // namespace molvex

@@ -15,7 +15,8 @@ CalculationOutcome CalculateWithWarnings(Session& s) {
         result.warnings.push_back(*carried);
     for (std::string& w : PlausibilityWarnings(s.record, s.panel.mode))
         result.warnings.push_back(std::move(w));
-    for (std::string& w : PrecipitationWarnings(s.record))
+    // Water at the temperature the constants are at, as the Davies term takes it.
+    for (std::string& w : PrecipitationWarnings(s.record, DaviesTemperatureC(s.constants)))
         result.warnings.push_back(std::move(w));
     return result;
 }

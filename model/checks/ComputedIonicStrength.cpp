@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <sstream>
 
 namespace molvex {
 
@@ -24,6 +26,26 @@ std::string Millimolar(long double m) {
 }
 
 } // namespace
+
+std::optional<std::string> GivenTwice(const std::vector<ComponentAmount>& added,
+                                      const IonCountInputs& inputs) {
+    for (const ComponentAmount& a : added) {
+        if (inputs.buffer && FindPhBuffer(a.name) &&
+            FindPhBuffer(a.name)->name == inputs.buffer->name)
+            return a.name + " is both an added component and the pH buffer: give it once";
+        const bool k = a.name == "K";
+        if (!k && a.name != "Na")
+            continue;
+        const long double counter = k ? inputs.potassium : inputs.sodium;
+        if (counter == 0 || (!a.freeGiven && a.value == counter))
+            continue;
+        return a.name + " is both an added component (" +
+               (a.freeGiven ? "free " + Millimolar(a.value) : Millimolar(a.value)) +
+               ") and a counter-ion (" + Millimolar(counter) +
+               "): give it once, or the same total in both";
+    }
+    return std::nullopt;
+}
 
 std::variant<IonCountInputs, std::string> IonCountInputsOf(const IonicStrengthChoice& choice) {
     // The choice's `computed` aside.
@@ -50,6 +72,8 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
         SetFieldText(session.panel, Field::IO, typed);
         return message;
     };
+    if (auto twice = GivenTwice(session.added, inputs))
+        return *twice;
     ComputedIonicStrength found;
     for (found.iterations = 1; found.iterations <= 200; ++found.iterations) {
         const CalculationOutcome outcome = Calculate(session);
@@ -58,7 +82,8 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
         if (outcome.status == OutcomeStatus::Faulted)
             return fail("the calculation failed: " + outcome.message);
         const long double used = session.record.IonicStrength;
-        found.count = CountIons(session.record, inputs, used);
+        found.count = CountIons(session.record, session.componentResults, inputs, used,
+                                DaviesTemperatureC(session.constants));
         if (found.count.titrant < 0) {
             const bool acid = inputs.titrant != Titrant::HCl;
             return fail("the solution needs " + Millimolar(-found.count.titrant) + " of " +
@@ -70,6 +95,12 @@ FindComputedIonicStrength(Session& session, const IonCountInputs& inputs) {
             // must read the value this one used.
             SetFieldText(session.panel, Field::IO, IonicStrengthText(used));
             session.display = display;
+            if (inputs.buffer && !found.count.bufferPKaMoved)
+                found.warnings.push_back(
+                    "at " + FormatRealUnpadded(DaviesTemperatureC(session.constants), 0, 1) +
+                    " C the pKa of " + std::string(inputs.buffer->name) + " is its 25 C value, " +
+                    FormatRealUnpadded(found.count.bufferPKa, 0, 3) +
+                    ": no source read gives how it moves with temperature");
             return found;
         }
         SetFieldText(session.panel, Field::IO, IonicStrengthText(found.count.ionicStrength));

@@ -6,8 +6,10 @@
 #include "panel/IonicStrengthChoice.h"
 #include "panel/Session.h"
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace molvex {
 
@@ -17,10 +19,20 @@ inline constexpr long double kIonicStrengthTolerance = 1e-9L;
 struct ComputedIonicStrength {
     IonCount count; // at the last solution
     int iterations = 0;
+    // What the output must say beside the count: a buffer's pKa not moved to the temperature.
+    std::vector<std::string> warnings;
 };
 
-// Calculates, counts the ions, types the count into IO, and again, until it moves I by at
-// most kIonicStrengthTolerance (at most 200 rounds). On success the IO field holds the
+// What the count would take twice. An added K or Na is the counter-ion of its name: the
+// counter-ions may give it too only with the same total, so that it counts once. A buffer
+// added as a component is counted from its species: the inputs' buffer may not name it too.
+// The message, or nullopt when nothing is given twice.
+std::optional<std::string> GivenTwice(const std::vector<ComponentAmount>& added,
+                                      const IonCountInputs& inputs);
+
+// Calculates, counts the ions (the added components' species among them), types the count
+// into IO, and again, until it moves I by at most kIonicStrengthTolerance (at most 200
+// rounds). On success the IO field holds the
 // value the last solve used and the display is as it was before the first round, so that
 // the next Calculate gives the one report of the solution. A failed calculation, a
 // titrant of the wrong sign or no convergence is the message; the IO text is then put back.

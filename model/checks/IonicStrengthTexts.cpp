@@ -88,15 +88,6 @@ IonCountInputsOf(const IonicStrengthTexts& t, const IonicStrengthOptionNames& n)
     return std::optional<IonCountInputs>(in);
 }
 
-std::optional<std::string> ComputedIonicStrengthRefusal(const IonicStrengthTexts& texts,
-                                                        bool componentsAdded,
-                                                        const IonicStrengthOptionNames& n) {
-    if (!WantsComputedIonicStrength(texts) || !componentsAdded)
-        return std::nullopt;
-    return n.ionicStrength + " computed counts the built-in species only: give no " + n.add +
-           " or " + n.addFree + " with it";
-}
-
 IonicStrengthTexts IonicStrengthTextsOf(const IonicStrengthChoice& c) {
     IonicStrengthTexts t;
     if (!c.computed)

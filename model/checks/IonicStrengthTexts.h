@@ -40,12 +40,6 @@ bool WantsComputedIonicStrength(const IonicStrengthTexts& texts);
 std::variant<std::optional<IonCountInputs>, std::string>
 IonCountInputsOf(const IonicStrengthTexts& texts, const IonicStrengthOptionNames& names);
 
-// The count knows the built-in species only: the refusal of a computed ionic strength for a
-// solution with added components, nullopt when it can be counted.
-std::optional<std::string> ComputedIonicStrengthRefusal(const IonicStrengthTexts& texts,
-                                                        bool componentsAdded,
-                                                        const IonicStrengthOptionNames& names);
-
 // The texts a saved solution's choice gives, and the choice the texts make.
 IonicStrengthTexts IonicStrengthTextsOf(const IonicStrengthChoice& choice);
 IonicStrengthChoice IonicStrengthChoiceOf(const IonicStrengthTexts& texts);

@@ -5,9 +5,9 @@
 
 namespace molvex {
 
-std::vector<std::string> PrecipitationWarnings(const SolutionRecord& record) {
+std::vector<std::string> PrecipitationWarnings(const SolutionRecord& record, long double celsius) {
     std::vector<std::string> out;
-    for (const SaturationIndex& s : SaturationIndices(record, record.IonicStrength))
+    for (const SaturationIndex& s : SaturationIndices(record, record.IonicStrength, celsius))
         if (s.index > 0)
             out.push_back("the solution is supersaturated with " + std::string(s.phase.formula) +
                           ": saturation index " + FormatRealUnpadded(s.index, 8, 2) + " (log K " +

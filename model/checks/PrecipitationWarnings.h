@@ -8,8 +8,9 @@
 
 namespace molvex {
 
-// One line per phase whose saturation index is above 0, at the record's ionic strength,
-// naming the phase, its index and the source of its solubility product.
-std::vector<std::string> PrecipitationWarnings(const SolutionRecord& record);
+// One line per phase whose saturation index is above 0, at the record's ionic strength and
+// activities of water at `celsius`, naming the phase, its index and the source of its
+// solubility product.
+std::vector<std::string> PrecipitationWarnings(const SolutionRecord& record, long double celsius);
 
 } // namespace molvex

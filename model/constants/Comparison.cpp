@@ -1,6 +1,7 @@
 #include "constants/Comparison.h"
 
 #include "chem/Numeric.h"
+#include "format/Format.h"
 
 namespace molvex {
 
@@ -15,6 +16,15 @@ std::vector<ComparedField> CompareRecords(const SolutionRecord& a, const Solutio
     rows.push_back({"pCa", pCaA, pCaB, pCaB - pCaA, true});
     rows.push_back({"pMg", pMgA, pMgB, pMgB - pMgA, true});
     return rows;
+}
+
+std::string MovedByText(const ConstantSet& set) {
+    const std::string a = FormatRealUnpadded(ReferenceConditionsOf(set).activityCoefficient, 0, 4);
+    if (set.activityModel != ActivityModel::Davies)
+        return "moved by the piecewise term, A = " + a;
+    return "moved by Davies' equation, A = " + a + " (water at " +
+           FormatRealUnpadded(DaviesTemperatureC(set), 0, 1) + " C" +
+           (set.referenceTemperatureC ? "" : ", the set giving no temperature") + ")";
 }
 
 } // namespace molvex

@@ -1,5 +1,6 @@
 #include "panel/ConstantsAnalysis.h"
 
+#include "constants/Comparison.h"
 #include "constants/Temperature.h"
 #include "constants/Uncertainty.h"
 #include "format/Format.h"
@@ -42,6 +43,8 @@ std::optional<std::string> CompareWithSet(Session& s, const ConstantSet& given_o
     if (auto error = ReadPanel(s, given))
         return error;
     ConstantSet other = given_other;
+    // Compared under the activity term in use: a set read from a file holds none of its own.
+    other.activityModel = s.constants.activityModel;
     if (temperature.find_first_not_of(' ') != std::string::npos) {
         const ParsedNumber celsius = ParseNumber(temperature);
         if (!celsius.ok())
@@ -59,8 +62,10 @@ std::optional<std::string> CompareWithSet(Session& s, const ConstantSet& given_o
     const SolutionResult b = ComputeSolution(given, otherTable, s.panel.mode, s.convergence);
     if (!b.succeeded())
         return "with " + otherLabel + ": " + b.solve.message;
-    Write(s, ComparisonLines(s.constants.name + " (in use, " + TemperatureOf(s.constants) + ")",
-                             other.name + " (" + otherLabel + ", " + TemperatureOf(other) + ")",
+    Write(s, ComparisonLines(s.constants.name + " (in use, " + TemperatureOf(s.constants) + "), " +
+                                 MovedByText(s.constants),
+                             other.name + " (" + otherLabel + ", " + TemperatureOf(other) + "), " +
+                                 MovedByText(other),
                              a.record, b.record));
     AddToDisplay(s.display, std::string(77, '-'));
     return std::nullopt;

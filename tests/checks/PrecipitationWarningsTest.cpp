@@ -18,7 +18,7 @@ SolutionRecord Brushite(long double freeCa) {
 
 TEST(PrecipitationWarnings, NameThePhaseItsIndexAndTheSource) {
     // 10 mM Ca2+: brushite index 1.995 at I = 0 (log K -18.995).
-    const auto lines = PrecipitationWarnings(Brushite(1e-2L));
+    const auto lines = PrecipitationWarnings(Brushite(1e-2L), 25);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "the solution is supersaturated with CaHPO4.2H2O (brushite): "
                              "saturation index 2.00 (log K -18.995, minteq.v4.dat (PHREEQC 3), "
@@ -27,10 +27,10 @@ TEST(PrecipitationWarnings, NameThePhaseItsIndexAndTheSource) {
 
 TEST(PrecipitationWarnings, NoneBelowSaturationOrWithoutPhosphate) {
     // 1 nM Ca2+ leaves even hydroxylapatite (index 17.3 at 10 mM) below saturation.
-    EXPECT_TRUE(PrecipitationWarnings(Brushite(1e-9L)).empty());
+    EXPECT_TRUE(PrecipitationWarnings(Brushite(1e-9L), 25).empty());
     SolutionRecord none = Brushite(1e-2L);
     none.FreePO4 = 0;
-    EXPECT_TRUE(PrecipitationWarnings(none).empty());
+    EXPECT_TRUE(PrecipitationWarnings(none, 25).empty());
 }
 
 } // namespace

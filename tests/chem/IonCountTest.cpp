@@ -1,5 +1,6 @@
 // The count of every ion: the charge balance closes with the titrant, the ionic strength
-// is the hand count of small records, and the buffer's charged forms follow its pKa.
+// is the hand count of small records, added components' species among them, and the
+// buffer's charged forms follow its pKa and water's A at the temperature.
 
 #include "chem/IonCount.h"
 #include "chem/PhBuffers.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace molvex {
 namespace {
@@ -25,6 +27,7 @@ SolutionRecord AtPH7() {
 struct CountCase {
     const char* name;
     SolutionRecord record;
+    std::vector<ComponentResult> added;
     IonCountInputs inputs;
     long double atIonicStrength;
     long double titrant;       // mol/l, by hand
@@ -74,28 +77,61 @@ IonCountInputs Hepes(long double total) {
     return in;
 }
 
+// An added ligand L (free form 3-) and an added metal X (2+) at pH 7: 1 mM L3-, 2 mM HL2-,
+// 0.5 mM XL- and 0.5 mM free X2+ of 1 mM X added as XCl2. XL- is in both blocks and counts
+// once.
+std::vector<ComponentResult> LigandAndMetal() {
+    ComponentResult l{"L", ComponentKind::Ligand, -3, 3.5e-3L, 1e-3L, {}};
+    l.species = {{"HL", 2e-3L, "", -2, false}, {"XL", 0.5e-3L, "X", -1, false}};
+    ComponentResult x{"X", ComponentKind::Metal, 2, 1e-3L, 0.5e-3L, {}};
+    x.species = {{"XL", 0.5e-3L, "X", -1, true}};
+    return {l, x};
+}
+
+// K+ as an added metal, 100 mM, all free: the counter-ion of that name, not counted again
+// and without a chloride of its own.
+std::vector<ComponentResult> AddedPotassium() {
+    return {{"K", ComponentKind::Metal, 1, 0.1L, 0.1L, {}}};
+}
+
 const CountCase kCases[] = {
     // Mg2+ 1 mM and its 2 mM Cl- balance; KCl 100 mM adds 100 mM: I = (4 + 2 + 200) / 2 mM.
-    {"MgChlorideInKClNeedsNoTitrant", MgChlorideOnly(), With(Titrant::KOH, 0.1L, 0.1L), 0, 0,
+    {"MgChlorideInKClNeedsNoTitrant",
+     MgChlorideOnly(),
+     {},
+     With(Titrant::KOH, 0.1L, 0.1L),
+     0,
+     0,
      0.103L},
     // -0.4 - 30 - 200 mM of charge; KOH 230.4 mM; I = (1.6 + 90 + 400 + 230.4) / 2 mM.
-    {"EgtaAcidTakesKOH", ProtonatedEgta(), With(Titrant::KOH), 0, 0.2304L, 0.361L},
-    {"EgtaAcidTakesNaOHAlike", ProtonatedEgta(), With(Titrant::NaOH), 0, 0.2304L, 0.361L},
+    {"EgtaAcidTakesKOH", ProtonatedEgta(), {}, With(Titrant::KOH), 0, 0.2304L, 0.361L},
+    {"EgtaAcidTakesNaOHAlike", ProtonatedEgta(), {}, With(Titrant::NaOH), 0, 0.2304L, 0.361L},
     // HCl has the wrong sign: the count says so with a negative amount.
-    {"EgtaAcidWithHClIsNegative", ProtonatedEgta(), With(Titrant::HCl), 0, -0.2304L, 0.361L},
+    {"EgtaAcidWithHClIsNegative", ProtonatedEgta(), {}, With(Titrant::HCl), 0, -0.2304L, 0.361L},
     // Ca2+ +2, EGTA4- -4, CaEGTA2- -2, Cl- -4 mM of charge: KOH 8 mM;
     // I = (4 + 16 + 4 + 4 + 8) / 2 mM = 18 mM.
-    {"ComplexesCountWithTheirCharge", Complexes(), With(Titrant::KOH), 0, 8e-3L, 18e-3L},
+    {"ComplexesCountWithTheirCharge", Complexes(), {}, With(Titrant::KOH), 0, 8e-3L, 18e-3L},
     // 20 mM HEPES at pH 7 against pKa 7.565, I = 0: base fraction 1 / (1 + 10^0.565).
-    {"HepesAtZeroIonicStrength", AtPH7(), Hepes(0.02L), 0, 0.02L / (1 + std::pow(10.0L, 0.565L)),
+    {"HepesAtZeroIonicStrength",
+     AtPH7(),
+     {},
+     Hepes(0.02L),
+     0,
+     0.02L / (1 + std::pow(10.0L, 0.565L)),
      0.02L / (1 + std::pow(10.0L, 0.565L))},
+    // L -3 - 4, XL -0.5, X +1, Cl- -2 mM: KOH 8.5 mM; I = (9 + 8 + 0.5 + 2 + 2 + 8.5) / 2 mM.
+    {"AddedLigandAndMetalCountOnceEach", AtPH7(), LigandAndMetal(), With(Titrant::KOH), 0, 8.5e-3L,
+     15e-3L},
+    // K+ 100 mM (the component's) and Cl- 100 mM: no titrant, I = 100 mM.
+    {"AddedKIsTheCounterIonOnce", AtPH7(), AddedPotassium(), With(Titrant::KOH, 0.1L, 0.1L), 0, 0,
+     0.1L},
 };
 
 class IonCountCase : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(IonCountCase, MatchesTheHandCount) {
     const CountCase& c = GetParam();
-    const IonCount count = CountIons(c.record, c.inputs, c.atIonicStrength);
+    const IonCount count = CountIons(c.record, c.added, c.inputs, c.atIonicStrength, 25);
     EXPECT_NEAR(count.titrant, c.titrant, kTolerance);
     EXPECT_NEAR(count.ionicStrength, c.ionicStrength, kTolerance);
     // The titrant's ion closes the charge balance.
@@ -106,18 +142,52 @@ TEST_P(IonCountCase, MatchesTheHandCount) {
 INSTANTIATE_TEST_SUITE_P(IonCount, IonCountCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// At pH = pKa and I = 0.1 M the Davies term (0.107040 at A = 0.5091) shifts the balance
-// toward the anion of a zwitterionic buffer and toward the neutral base of a cationic one.
-TEST(IonCount, BufferChargeShiftsWithIonicStrengthAsItsChargesDemand) {
-    IonCountInputs hepes = Hepes(0.02L);
-    SolutionRecord r = AtPH7();
-    r.PH = hepes.buffer->pKa25;
-    EXPECT_NEAR(CountIons(r, hepes, 0).bufferProtonated, 0.5L, 1e-12L);
-    EXPECT_NEAR(CountIons(r, hepes, 0.1L).bufferProtonated, 1 - 0.561307L, 1e-6L);
-    PhBuffer cationic = *hepes.buffer;
-    cationic.acidCharge = 1;
-    hepes.buffer = cationic;
-    EXPECT_NEAR(CountIons(r, hepes, 0.1L).bufferProtonated, 0.561307L, 1e-6L);
+// At pH = pKa and I = 0.1 M Davies' term, A x 0.210253, shifts the balance toward the anion
+// of a zwitterionic buffer and toward the neutral base of a cationic one, by A of water at
+// the temperature: 0.492 at 0 C and 0.522 at 37 C, the values A tables carry to three
+// decimals (the fixed 0.5091 of the table of constants would give 0.438693 at both).
+TEST(IonCount, BufferChargeShiftsWithIonicStrengthAndTemperatureAsItsChargesDemand) {
+    struct Row {
+        long double celsius;
+        long double protonated; // of a zwitterionic buffer, 1 / (1 + 10^(A x 0.210253))
+    };
+    for (const Row& row : {Row{0, 0.440732L}, Row{37, 0.437156L}}) {
+        IonCountInputs hepes = Hepes(0.02L);
+        SolutionRecord r = AtPH7();
+        r.PH = PKaAt(*hepes.buffer, row.celsius).pKa; // HEPES's pKa moves with its enthalpy
+        EXPECT_NEAR(CountIons(r, {}, hepes, 0, row.celsius).bufferProtonated, 0.5L, 1e-12L);
+        // The tolerance covers A's third decimal.
+        EXPECT_NEAR(CountIons(r, {}, hepes, 0.1L, row.celsius).bufferProtonated, row.protonated,
+                    1e-4L)
+            << row.celsius << " C";
+        PhBuffer cationic = *hepes.buffer;
+        cationic.acidCharge = 1;
+        hepes.buffer = cationic;
+        EXPECT_NEAR(CountIons(r, {}, hepes, 0.1L, row.celsius).bufferProtonated, 1 - row.protonated,
+                    1e-4L)
+            << row.celsius << " C";
+    }
+}
+
+// The count takes the buffer's pKa at its temperature: HEPES by van 't Hoff with its 20.8
+// kJ/mol, 7.565 - 20800 / (R ln 10) (1/298.15 - 1/310.15) = 7.4240 at 37 C; TES, with no
+// temperature dependence read, keeps 7.550 and says it was not moved.
+TEST(IonCount, TakesTheBuffersPKaAtTheTemperature) {
+    struct Row {
+        const char* buffer;
+        long double celsius, pKa;
+        bool moved;
+    };
+    for (const Row& row : {Row{"HEPES", 25, 7.565L, true}, Row{"HEPES", 37, 7.4240L, true},
+                           Row{"TES", 37, 7.550L, false}}) {
+        IonCountInputs in = Hepes(0.02L);
+        in.buffer = FindPhBuffer(row.buffer);
+        const IonCount count = CountIons(AtPH7(), {}, in, 0, row.celsius);
+        EXPECT_NEAR(count.bufferPKa, row.pKa, 1e-4L) << row.buffer << row.celsius;
+        EXPECT_EQ(count.bufferPKaMoved, row.moved) << row.buffer << row.celsius;
+        // At zero ionic strength the base fraction is 1 / (1 + 10^(pKa - pH)).
+        EXPECT_NEAR(count.bufferProtonated, 1 / (1 + std::pow(10.0L, 7 - row.pKa)), 1e-4L);
+    }
 }
 
 // The values read from the sources, and the ones no source gave stay absent.

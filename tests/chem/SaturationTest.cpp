@@ -21,9 +21,10 @@ SolutionRecord Phosphate(long double mg) {
     return r;
 }
 
-std::map<std::string, long double> Indices(const SolutionRecord& r, long double i) {
+std::map<std::string, long double> Indices(const SolutionRecord& r, long double i,
+                                           long double celsius = 25) {
     std::map<std::string, long double> out;
-    for (const SaturationIndex& s : SaturationIndices(r, i))
+    for (const SaturationIndex& s : SaturationIndices(r, i, celsius))
         out[std::string(s.phase.name)] = s.index;
     return out;
 }
@@ -44,9 +45,12 @@ TEST(Saturation, AtZeroIonicStrengthIsTheLogOfTheIonProductOverK) {
         EXPECT_NEAR(got.at(name), index, 1e-12L) << name;
 }
 
-TEST(Saturation, ActivitiesLowerTheIndexByTheDaviesTerm) {
-    // log gamma(Ca2+) + log gamma(PO4 3-) = -(4 + 9) * 0.107040 at 0.1 M (A = 0.5091).
-    EXPECT_NEAR(Indices(Phosphate(0), 0.1L).at("CaHPO4:2H2O"), 0.603482L, 1e-6L);
+// log gamma(Ca2+) + log gamma(PO4 3-) = -(4 + 9) x A x 0.210253 at 0.1 M, A of water at the
+// temperature: 0.492 at 0 C and 0.522 at 37 C as A tables carry them (the tolerance covers
+// their third decimal; the fixed 0.5091 would give 0.603482 at both).
+TEST(Saturation, ActivitiesLowerTheIndexByTheDaviesTermOfTheTemperature) {
+    EXPECT_NEAR(Indices(Phosphate(0), 0.1L, 0).at("CaHPO4:2H2O"), 0.650221L, 2e-3L);
+    EXPECT_NEAR(Indices(Phosphate(0), 0.1L, 37).at("CaHPO4:2H2O"), 0.568223L, 2e-3L);
 }
 
 TEST(Saturation, OnlyPhasesWhoseIonsThereAre) {

@@ -92,8 +92,54 @@ TEST(ComputedIonicStrength, RefusesWhatItCannotCount) {
     }
 }
 
-// Saved with the solution: --open computes it again; --ionic-strength typed overrides the file;
-// a file of a typed ionic strength holds no such member.
+// The computed line of a run, or its error line.
+std::string ComputedLine(const std::vector<std::string>& args) {
+    const CliRun run = RunIt(args);
+    const std::size_t at = run.out.find("Ionic strength computed from every ion");
+    return at == std::string::npos ? run.err : run.out.substr(at, run.out.find('\n', at) - at);
+}
+
+// Added components count with their species. K added is the counter-ion K+ itself (it binds
+// nothing in this solution): the same count with its total repeated in --counter-ions or
+// given there not at all, and refused with another total.
+TEST(ComputedIonicStrength, CountsAddedComponentsAndAnAddedKOnce) {
+    const std::string plain = ComputedLine(kRelaxing);
+    ASSERT_EQ(plain.rfind("Ionic strength computed", 0), 0u) << plain;
+    std::vector<std::string> onlyChloride = kRelaxing;
+    onlyChloride.back() = "Cl=100";
+    struct Row {
+        std::vector<std::string> args;
+        std::string line; // the computed line, or part of the error
+    };
+    auto with = [](std::vector<std::string> args, std::vector<std::string> more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Row rows[] = {
+        {with(kRelaxing, {"--add", "K=100"}), plain},
+        {with(onlyChloride, {"--add", "K=100"}), plain},
+        {with(kRelaxing, {"--add", "K=90"}),
+         "K is both an added component (90.000 mM) and a counter-ion (100.000 mM)"},
+    };
+    for (const Row& row : rows)
+        EXPECT_NE(ComputedLine(row.args).find(row.line), std::string::npos)
+            << ComputedLine(row.args);
+    EXPECT_EQ(RunIt(with(kRelaxing, {"--add", "K=90"})).code, kExitBadInput);
+    // 5 mM citrate, taken as its free acid, takes more KOH and raises I; saved with the
+    // solution, it is counted again on opening.
+    const std::string citrate = ComputedLine(with(kRelaxing, {"--add", "Citrate=5"}));
+    ASSERT_EQ(citrate.rfind("Ionic strength computed", 0), 0u) << citrate;
+    EXPECT_NE(citrate, plain);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "molvex-cli-computed-citrate.molvex").string();
+    ASSERT_EQ(RunIt(with(kRelaxing, {"--add", "Citrate=5", "--save", file})).code, kExitOk);
+    EXPECT_EQ(ComputedLine({"--open", file}), citrate);
+    std::filesystem::remove(file);
+}
+
+// Saved with the solution: --open computes it again, a companion option given beside it
+// replacing the file's; --ionic-strength typed overrides the file; a file of a typed ionic
+// strength holds no such member.
 TEST(ComputedIonicStrength, IsSavedWithTheSolution) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "molvex-cli-computed-ionic-strength";
@@ -106,6 +152,12 @@ TEST(ComputedIonicStrength, IsSavedWithTheSolution) {
     const CliRun saved = RunIt(save);
     ASSERT_EQ(saved.code, kExitOk) << saved.err;
     EXPECT_EQ(RunIt({"--open", computed}).out, saved.out);
+    // A companion option replaces the file's value of that one and keeps the others.
+    std::vector<std::string> moreSalt = kRelaxing;
+    moreSalt.back() = "K=150,Cl=150";
+    EXPECT_EQ(ComputedLine({"--open", computed, "--counter-ions", "K=150,Cl=150"}),
+              ComputedLine(moreSalt));
+    EXPECT_NE(ComputedLine(moreSalt), ComputedLine(kRelaxing));
     EXPECT_EQ(RunIt({"--open", computed, "--ionic-strength", "typed"})
                   .out.find("Ionic strength computed"),
               std::string::npos);

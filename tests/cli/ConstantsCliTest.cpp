@@ -381,5 +381,44 @@ TEST_F(ConstantsCli, CompareShowsBothSetsAndTheirDifference) {
     EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
+// --activity moves both sets of a comparison, as it moves the one set of a calculation, and
+// each side says which term moved it: a set at 0 M lands at the solution's 0.2 M otherwise.
+TEST_F(ConstantsCli, CompareMovesBothSetsByTheActivityTermAndSaysWhich) {
+    const std::string file = Write("zero.json", R"({
+      "format": "molvex-constants", "version": 1, "name": "EGTA-Ca at 0 M", "source": "test",
+      "reference_ionic_strength_m": 0, "reference_temperature_c": 25,
+      "constants": [{"ligand": "EGTA", "cation": "Ca", "step": 1, "log_k": 11.0}]})");
+    struct Row {
+        const char* activity;
+        const char* movedBy; // of the file's set
+    };
+    for (const Row& row :
+         {Row{"piecewise", "moved by the piecewise term, A = 0.5091"},
+          Row{"davies", "moved by Davies' equation, A = 0.5108 (water at 25.0 C)"}}) {
+        const Outcome json =
+            RunIt({"--compare", "builtin", file, "--json", "--activity", row.activity});
+        ASSERT_EQ(json.code, kExitOk) << json.err;
+        const auto doc = nlohmann::json::parse(json.out);
+        EXPECT_EQ(doc["records"][1],
+                  nlohmann::json::parse(
+                      RunIt({"--json", "--activity", row.activity, "--constants-file", file}).out))
+            << row.activity;
+        EXPECT_EQ(doc["sets"][1]["activity"]["model"], row.activity);
+        const Outcome text = RunIt({"--compare", "builtin", file, "--activity", row.activity});
+        ASSERT_EQ(text.code, kExitOk) << text.err;
+        EXPECT_NE(text.out.find("B: EGTA-Ca at 0 M (" + file + "), " + row.movedBy + "\n"),
+                  std::string::npos)
+            << text.out;
+    }
+    // The two terms move the set at 0 M differently to 0.2 M.
+    const auto piecewise = nlohmann::json::parse(
+        RunIt({"--compare", "builtin", file, "--json", "--activity", "piecewise"}).out);
+    const auto davies = nlohmann::json::parse(
+        RunIt({"--compare", "builtin", file, "--json", "--activity", "davies"}).out);
+    EXPECT_NE(piecewise["records"][1]["record"]["FreeCa"],
+              davies["records"][1]["record"]["FreeCa"]);
+    EXPECT_EQ(davies["sets"][0]["activity"]["water_c"], 25.0);
+}
+
 } // namespace
 } // namespace molvex

@@ -29,8 +29,10 @@ TEST(CompareWithSet, WritesBothSolutionsAfterTheDisplayAndChangesNothingElse) {
     ASSERT_EQ(CompareWithSet(s, other, "egta.json"), std::nullopt);
     ASSERT_EQ(s.display.text.rfind(before, 0), 0u);
     const std::string added = s.display.text.substr(before.size());
-    EXPECT_EQ(added.rfind("A: MOLVEX built-in (in use, no temperature given)\r\n"
-                          "B: EGTA-Ca 10.5 (egta.json, no temperature given)\r\n",
+    EXPECT_EQ(added.rfind("A: MOLVEX built-in (in use, no temperature given), moved by the "
+                          "piecewise term, A = 0.5091\r\n"
+                          "B: EGTA-Ca 10.5 (egta.json, no temperature given), moved by the "
+                          "piecewise term, A = 0.5091\r\n",
                           0),
               0u)
         << added;
@@ -61,9 +63,30 @@ TEST(CompareWithSet, MovesTheOtherSetToTheTemperatureOrRefusesItAsTheCommandLine
     other.name = "warm";
     other.referenceTemperatureC = 25;
     ASSERT_EQ(CompareWithSet(s, other, "warm.json", "37"), std::nullopt);
-    EXPECT_NE(s.display.text.find("B: warm (warm.json, at 37.0 C)"), std::string::npos)
+    EXPECT_NE(s.display.text.find("B: warm (warm.json, at 37.0 C), moved by"), std::string::npos)
         << s.display.text;
     EXPECT_NE(CompareWithSet(s, other, "warm.json", "hot"), std::nullopt);
+}
+
+// A set read from a file holds no activity term: it is compared under the one in use, so that
+// the same constants under Davies' equation compare equal, and each side names the term.
+TEST(CompareWithSet, TheOtherSetIsMovedByTheActivityTermInUse) {
+    Session s = Started();
+    ConstantSet davies = BuiltInConstantSet();
+    davies.activityModel = ActivityModel::Davies;
+    UseConstantSet(s, davies);
+    // The default 0.2 M is away from the sets' reference 0.1 M, where the two terms differ
+    // (pCa 8.706 piecewise).
+    const ConstantSet fromFile = BuiltInConstantSet(); // the model a file reads: piecewise
+    ASSERT_EQ(CompareWithSet(s, fromFile, "same.json"), std::nullopt);
+    const std::string& text = s.display.text;
+    EXPECT_NE(text.find("pCa                   8.714        8.714           0 (p units)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("B: MOLVEX built-in (same.json, no temperature given), moved by Davies' "
+                        "equation, A = 0.5108 (water at 25.0 C, the set giving no temperature)"),
+              std::string::npos)
+        << text;
 }
 
 // A solution without Ca has no free Ca and no pCa: the row shows "-", not the pCa 0 of 1 M.

@@ -67,6 +67,9 @@ CASES = [
                  ["--ionic-strength", "computed", "--titrant", "NaOH", "--buffer", "HEPES=20",
                   "--counter-ions", "K=4,Cl=150", "--activity", "davies", "PC=6.5"],
                  id="computed-I-every-companion-davies"),
+    pytest.param(1, dict(ionic_strength="computed", add={"NTA": 1}, add_free={"Sr": "p4"}),
+                 ["--ionic-strength", "computed", "--add", "NTA=1", "--add-free", "Sr=p4"],
+                 id="computed-I-with-a-ligand-and-a-metal"),
     pytest.param(1, dict(ionic_strength="typed"), ["--ionic-strength", "typed"],
                  id="typed-I-as-without"),
 ]
@@ -194,9 +197,9 @@ REFUSALS = [
     pytest.param(dict(ionic_strength="computed", counter_ions="K=x"),
                  ["--ionic-strength", "computed", "--counter-ions", "K=x"],
                  id="counter-ion-amount"),
-    pytest.param(dict(ionic_strength="computed", add={"NTA": 1}),
-                 ["--ionic-strength", "computed", "--add", "NTA=1"],
-                 id="computed-with-components"),
+    pytest.param(dict(ionic_strength="computed", add={"K": 100}, counter_ions="K=50"),
+                 ["--ionic-strength", "computed", "--add", "K=100", "--counter-ions", "K=50"],
+                 id="potassium-given-twice"),
 ]
 
 

@@ -91,6 +91,7 @@ struct SameAsCli {
     std::vector<Added> added;
     bool newton;
     std::vector<std::string> options; // molvex-cli's, beside --components-file and the fields
+    const char* counterIons;          // the ionic strength computed with these, or nullptr
 };
 
 TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
@@ -100,21 +101,33 @@ TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
          {{"EG", "2"}},
          {{"Bap", "1"}, {"Xm", "0.5"}},
          false,
-         {"--add", "Bap=1", "--add", "Xm=0.5"}},
+         {"--add", "Bap=1", "--add", "Xm=0.5"},
+         nullptr},
+        // The count takes the added components' species with their charges.
+        {"a ligand and a metal with the ionic strength computed",
+         1,
+         {{"EG", "2"}},
+         {{"Bap", "1"}, {"Xm", "0.5"}},
+         false,
+         {"--add", "Bap=1", "--add", "Xm=0.5", "--ionic-strength", "computed", "--counter-ions",
+          "K=100,Cl=100"},
+         "K=100,Cl=100"},
         {"a metal's free concentration as a p text, mode 3",
          3,
          {{"PC", "6.5"}},
          {{"Xm", "p6", true}},
          false,
-         {"--add-free", "Xm=p6"}},
-        {"the general solver alone", 1, {}, {}, true, {"--solver", "newton"}},
+         {"--add-free", "Xm=p6"},
+         nullptr},
+        {"the general solver alone", 1, {}, {}, true, {"--solver", "newton"}, nullptr},
         // Its block ends with the share each metal holds and its Kd.
         {"the bundled catalog's indicator",
          1,
          {},
          {{"Fura-2", "0.1"}},
          false,
-         {"--add", "Fura-2=0.1"}},
+         {"--add", "Fura-2=0.1"},
+         nullptr},
     };
     for (const SameAsCli& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +144,10 @@ TEST_F(ComponentsWindowTest, TheDisplayIsWhatMolvexCliPrintsForTheSameChoices) {
         for (const Added& a : c.added)
             Add(a);
         components().SolverBox->setCurrentIndex(c.newton ? 1 : 0);
+        if (c.counterIons) {
+            QTest::mouseClick(w.Form1->ComputedBox, Qt::LeftButton);
+            Type(w.Form1->CounterIonsEdit, QString::fromLatin1(c.counterIons));
+        }
         args.insert(args.end(), c.options.begin(), c.options.end());
         PressF9();
         ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -275,7 +292,7 @@ TEST_F(ComponentsWindowTest, ABadCatalogFileIsNamedAndChangesNothing) {
     EXPECT_EQ(table->item(found.first()->row(), 3)->text(), "fixture.json");
 }
 
-TEST_F(ComponentsWindowTest, TheCountRefusesWhatItCannotCountAndChangesNothing) {
+TEST_F(ComponentsWindowTest, TheCountRefusesWhatItCannotCountOrWouldCountTwiceAndChangesNothing) {
     // The count's texts are for a computed ionic strength only.
     EXPECT_FALSE(w.Form1->CounterIonsEdit->isEnabled());
     QTest::mouseClick(w.Form1->ComputedBox, Qt::LeftButton);
@@ -291,12 +308,14 @@ TEST_F(ComponentsWindowTest, TheCountRefusesWhatItCannotCountAndChangesNothing) 
 
     Type(w.Form1->CounterIonsEdit, QStringLiteral("K=1"));
     EXPECT_EQ(w.Form1->StatusText(), "");
-    Add({"Bap", "1"});
+    // K added is the counter-ion K+ itself: another amount among the counter-ions is refused.
+    Add({"K", "5"});
     const std::string io = session.panel[Field::IO].text;
     PressF9();
     EXPECT_EQ(ReportsShown(), 0);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].contains("counts the built-in species only"))
+    EXPECT_TRUE(messages[1].contains("K is both an added component (5.000 mM) and a counter-ion "
+                                     "(1.000 mM)"))
         << messages[1].toStdString();
     EXPECT_EQ(session.panel[Field::IO].text, io);
 }

@@ -296,8 +296,9 @@ describe("other components, the activity term and the computed ionic strength", 
   });
 
   const refusals = [
-    ["a computed ionic strength with an added component",
-     { computed: true, add: [["NTA", "1"]] }, ["--ionic-strength", "computed", "--add", "NTA=1"]],
+    ["potassium both added and a counter-ion of another amount",
+     { computed: true, add: [["K", "100"]], counterIons: "K=50" },
+     ["--ionic-strength", "computed", "--add", "K=100", "--counter-ions", "K=50"]],
     ["an amount that is no concentration", { add: [["NTA", "1,5"]] }, ["--add", "NTA=1,5"]],
     ["a buffer without its amount", { computed: true, buffer: "HEPES" },
      ["--ionic-strength", "computed", "--buffer", "HEPES"]],

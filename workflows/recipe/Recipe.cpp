@@ -412,7 +412,9 @@ std::optional<RecipeOutcome> AddTitrant(Recipe& recipe, const SolutionRecord& re
                 otherCharge += molar * ChargeOf(library, entry).value_or(0);
         }
     }
-    const IonCount count = CountIons(record, inputs, record.IonicStrength);
+    // The added components count in ChargeOfAdded, the buffer among the stocks' ions: with no
+    // buffer in the inputs the temperature moves nothing here.
+    const IonCount count = CountIons(record, {}, inputs, record.IonicStrength, 25);
     const long double charge = count.chargeBeforeTitrant + ChargeOfAdded(added) + otherCharge;
 
     const Stock& titrant = library.stocks[*io.titrant];
