@@ -298,8 +298,8 @@ int RunSolutionCommand(Session& session, CliArguments& a,
     const std::optional<IonCountInputs> ions = IonCountInputsOf(a.ionicOptions);
     a.documents.ionicStrength = IonicStrengthChoiceOf(a.ionicOptions);
     if (ions) {
-        if (auto twice = GivenTwice(session.added, *ions))
-            throw BadInput{"--add with --counter-ions or --buffer: " + *twice};
+        if (auto twice = GivenTwiceRefusal(session.added, *ions, IonicStrengthOptionNames{}))
+            throw BadInput{*twice};
         auto found = FindComputedIonicStrength(session, *ions);
         if (const std::string* message = std::get_if<std::string>(&found)) {
             WriteErrorLine(err, *message);

@@ -1,5 +1,7 @@
 #include "ui/RecipeWindow.h"
 
+#include "constants/ConstantSetFile.h"
+#include "recipe/AddedToRecipe.h"
 #include "recipe/CalculatedPanel.h"
 #include "recipe/LadderTargets.h"
 #include "recipe/RecipeSheet.h"
@@ -87,6 +89,16 @@ QTableWidgetItem* ReadOnlyItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+// The components the stocks may name, as molvex-cli --recipe reads them: the session's
+// catalog, else the bundled one (a stock of BAPTA reads before any component is added).
+// Without either, only the built-in components and ions read.
+ComponentCatalog StocksCatalog(const Session& session) {
+    if (!session.catalog.components.empty())
+        return session.catalog;
+    ConstantSetOrError bundled = ReadBundledCatalog();
+    return bundled.ok() ? std::move(bundled.set.catalog) : ComponentCatalog{};
 }
 
 } // namespace
@@ -310,7 +322,8 @@ bool RecipeWindow::ReadStocksTable() {
         rows.push_back(std::move(c));
     }
     StockLibrary read;
-    if (auto error = LibraryFromCells(rows, library_.ions, read)) {
+    const ComponentCatalog catalog = StocksCatalog(session_);
+    if (auto error = LibraryFromCells(rows, library_.ions, read, &catalog)) {
         ShowMessage(Q(error->Describe()), true);
         return false;
     }
@@ -365,7 +378,9 @@ void RecipeWindow::MakeRecipeClick() {
         MakeSeriesRecipes(volumeMl, options);
         return;
     }
-    RecipeOutcome outcome = MakeRecipe(session_.record, library_, volumeMl, options);
+    RecipeOutcome outcome =
+        MakeRecipe(session_.record, library_, volumeMl, options,
+                   AddedToRecipeOf(session_.componentResults, session_.catalog));
     if (outcome.refusal) {
         ShowMessage(QStringLiteral("No recipe: ") + Q(outcome.refusal->message), true);
         return;
@@ -571,7 +586,8 @@ void RecipeWindow::SaveStocksClick() {
 
 bool RecipeWindow::LoadStocks(const QString& path) {
     StockLibrary read;
-    if (auto error = ReadStocksFile(path.toStdString(), read)) {
+    const ComponentCatalog catalog = StocksCatalog(session_);
+    if (auto error = ReadStocksFile(path.toStdString(), read, &catalog)) {
         ShowMessage(Q(error->Describe()), true);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/SeriesWindow.h"
 
+#include "document/SolutionDocument.h"
 #include "panel/NumberText.h"
 #include "series/ResultTable.h"
 #include "series/SeriesBands.h"
@@ -78,9 +79,11 @@ QColor CurveColour(int index) {
 
 } // namespace
 
-void SeriesTableModel::Reset(const std::string& varyCode, std::vector<RecordColumn> columns) {
+void SeriesTableModel::Reset(const std::string& varyCode, std::vector<RecordColumn> columns,
+                             std::vector<std::string> components) {
     beginResetModel();
     varyCode_ = varyCode;
+    components_ = std::move(components);
     // A unit chosen for a column stays with the column's name through the next run.
     std::vector<std::optional<ScaleUnit>> chosen(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -138,7 +141,7 @@ int SeriesTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int SeriesTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size()) + 3;
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size() + 2 * components_.size()) + 3;
 }
 
 QVariant SeriesTableModel::data(const QModelIndex& index, int role) const {
@@ -153,6 +156,17 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const {
         for (const std::string& w : warnings)
             lines << QStringLiteral("Warning: %1.").arg(Q(w));
         return lines.join(QLatin1Char('\n'));
+    }
+    const std::size_t recordEnd = columns_.size() + 3;
+    // A component's column: the cell as molvex-cli writes it, mol/l.
+    if (static_cast<std::size_t>(index.column()) >= recordEnd) {
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        std::vector<std::string> cells;
+        AppendComponentCells(point.result, point.components, components_, cells);
+        return Q(cells[static_cast<std::size_t>(index.column()) - recordEnd]);
     }
     // The number as the exports write it, for a cell shown rounded.
     if (role == Qt::ToolTipRole && index.column() >= 3 &&
@@ -183,18 +197,31 @@ QVariant SeriesTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
+    const std::size_t recordEnd = columns_.size() + 3;
+    if (static_cast<std::size_t>(section) >= recordEnd) {
+        std::vector<std::string> header;
+        AppendComponentHeader(components_, header);
+        return Q(header[static_cast<std::size_t>(section) - recordEnd]);
+    }
     if (section >= 3)
         return Q(ReadableHeader(columns_[static_cast<std::size_t>(section - 3)], UnitOf(section)));
     return Q(SeriesHeader(varyCode_, {})[static_cast<std::size_t>(section)]);
 }
 
 std::string SeriesTableModel::TableText(TableFormat format, const std::vector<int>& rows) const {
-    std::string text = TableLine(SeriesHeader(varyCode_, columns_), format);
+    std::vector<std::string> header = SeriesHeader(varyCode_, columns_);
+    AppendComponentHeader(components_, header);
+    std::string text = TableLine(header, format);
+    auto line = [&](const SeriesPoint& p) {
+        std::vector<std::string> cells = SeriesRowCells(p, columns_);
+        AppendComponentCells(p.result, p.components, components_, cells);
+        text += TableLine(cells, format);
+    };
     if (rows.empty())
         for (const SeriesPoint& p : points_)
-            text += TableLine(SeriesRowCells(p, columns_), format);
+            line(p);
     for (int row : rows)
-        text += TableLine(SeriesRowCells(points_[static_cast<std::size_t>(row)], columns_), format);
+        line(points_[static_cast<std::size_t>(row)]);
     return text;
 }
 
@@ -335,7 +362,10 @@ void SeriesWindow::closeEvent(QCloseEvent* event) {
 
 void SeriesWindow::SolutionChanged() {
     const Solution solution = solution_();
-    if (solution.mode != fieldBoxMode_)
+    std::vector<std::pair<std::string, bool>> components;
+    for (const ComponentAmount& a : solution.components.added)
+        components.emplace_back(a.name, a.freeGiven);
+    if (solution.mode != fieldBoxMode_ || components != fieldBoxComponents_)
         FillFieldBox();
     ShowConstants(solution);
 }
@@ -357,6 +387,17 @@ void SeriesWindow::FillFieldBox() {
             FieldBox->addItem(
                 QStringLiteral("%1 (%2)").arg(Q(std::string(info.name)), Q(std::string(info.code))),
                 Q(std::string(info.code)));
+    // Each added component's amount: its total, or its free concentration when given so.
+    fieldBoxComponents_.clear();
+    for (const ComponentAmount& a : solution.components.added) {
+        fieldBoxComponents_.emplace_back(a.name, a.freeGiven);
+        const std::string code = std::string(kAddedPrefix) + a.name;
+        FieldBox->addItem(QStringLiteral("%1 %2 (%3)")
+                              .arg(Q(a.name),
+                                   a.freeGiven ? QStringLiteral("free") : QStringLiteral("total"),
+                                   Q(code)),
+                          Q(code));
+    }
     if (!modeChanged) {
         if (!SelectVaried(current.empty() ? "PC" : current))
             SelectVaried(std::string(InfoOf(ProposedSeries(solution).field).code));
@@ -457,11 +498,15 @@ bool SeriesWindow::Run() {
     const Solution solution = solution_();
     ShowConstants(solution);
     mode_ = solution.mode;
-    const auto field = FieldFromCode(VariedCode());
+    const std::string code = VariedCode();
+    const auto field = FieldFromCode(code);
+    const std::string range = RangeEdit->text().toStdString();
     auto plan = std::make_shared<SeriesPlan>();
     const std::optional<std::string> error =
-        field ? PlanSeries(solution, {*field, RangeEdit->text().toStdString()}, *plan)
-              : std::optional<std::string>("choose the field to vary");
+        field ? PlanSeries(solution, {*field, range}, *plan)
+        : code.starts_with(kAddedPrefix)
+            ? PlanComponentSeries(solution, code.substr(kAddedPrefix.size()), range, *plan)
+            : std::optional<std::string>("choose the field to vary");
     auto* status = static_cast<QLabel*>(statusLine_);
     if (error) {
         status->setText(Q(*error));
@@ -475,7 +520,11 @@ bool SeriesWindow::Run() {
             if (const auto c = ColumnFromName(name))
                 columns.push_back(*c);
     }
-    Model->Reset(VariedCode(), columns);
+    // Columns of the added components only when there are any, as molvex-cli's table.
+    std::vector<std::string> components;
+    for (const ComponentAmount& a : solution.components.added)
+        components.push_back(a.name);
+    Model->Reset(code, columns, std::move(components));
     FillPlotChoices();
     Progress->setRange(0, static_cast<int>(plan->texts.size()));
     Progress->setValue(0);
@@ -961,7 +1010,8 @@ bool SeriesWindow::RenderPlotToPdf(QIODevice& device) {
 
 void SeriesWindow::HeaderMenu(const QPoint& at) {
     const int section = Table->horizontalHeader()->logicalIndexAt(at);
-    if (section < 3 ||
+    // A component's columns keep the mol/l of molvex-cli's table.
+    if (section < 3 || static_cast<std::size_t>(section - 3) >= Model->Columns().size() ||
         !IsConcentrationColumn(Model->Columns()[static_cast<std::size_t>(section - 3)]))
         return;
     QMenu menu(this);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 class QAbstractAxis;
 class QAreaSeries;
@@ -43,7 +44,10 @@ class SeriesTableModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void Reset(const std::string& varyCode, std::vector<RecordColumn> columns);
+    // `components`: the added components, two columns each after the record's (their total
+    // and free concentration in mol/l, as molvex-cli's series table has them).
+    void Reset(const std::string& varyCode, std::vector<RecordColumn> columns,
+               std::vector<std::string> components = {});
     void Append(SeriesPoint point);
     // The unit a concentration column is shown in: the chosen one, or (nullopt) the one the
     // report would choose for its largest value.
@@ -58,12 +62,14 @@ class SeriesTableModel : public QAbstractTableModel {
     const std::string& VaryCode() const { return varyCode_; }
     const std::vector<SeriesPoint>& Points() const { return points_; }
     const std::vector<RecordColumn>& Columns() const { return columns_; }
+    const std::vector<std::string>& Components() const { return components_; }
     // The header and the given rows (every row when empty) as lines of the format.
     std::string TableText(TableFormat format, const std::vector<int>& rows = {}) const;
 
   private:
     std::string varyCode_;
     std::vector<RecordColumn> columns_;
+    std::vector<std::string> components_;
     std::vector<SeriesPoint> points_;
     std::vector<std::optional<ScaleUnit>> chosenUnits_; // per column of values
     std::vector<long double> largest_;                  // per column: its largest magnitude
@@ -181,6 +187,9 @@ class SeriesWindow : public QWidget {
     std::function<std::optional<ConstantSds>()> bandSource_;
     Mode mode_ = 1;
     std::optional<Mode> fieldBoxMode_;
+    // The added components the box offers: each name, and whether its free concentration is
+    // given (the item says total or free).
+    std::vector<std::pair<std::string, bool>> fieldBoxComponents_;
     // Every text of the run's varied concentration is a p text: plotted by its exponent.
     bool xLogarithmic_ = false; // the mode whose inputs the field list holds
     long double xFactor_ = 1;   // a column on x: from mol/l to the plot's unit

@@ -1,5 +1,6 @@
 #include "python/Choices.h"
 
+#include "checks/ComputedIonicStrength.h"
 #include "constants/ConstantSetFile.h"
 #include "panel/AddedComponents.h"
 #include "provenance/ComponentsJson.h"
@@ -122,6 +123,7 @@ void ApplyChoices(const CallChoices& c, Solution& solution) {
     Checked(IonCountInputsOf(ionic, PythonIonicStrengthNames()));
     solution.ionicStrength = IonicStrengthChoiceOf(ionic);
 
+    const bool adding = Given(c.add) || Given(c.addFree);
     const std::string solverText = c.solver.is_none()
                                        ? "bracketing"
                                        : TextOf("solver", c.solver, "\"bracketing\" or \"newton\"");
@@ -140,6 +142,9 @@ void ApplyChoices(const CallChoices& c, Solution& solution) {
     components.solver = solver;
     if (!components.added.empty())
         solution.constants.catalog = CatalogInUse(catalog, components.added);
+    if (const std::optional<IonCountInputs> ions = IonCountOf(solution))
+        if (auto twice = GivenTwiceRefusal(components.added, *ions, PythonIonicStrengthNames()))
+            RaiseInput(*twice);
 }
 
 std::optional<IonCountInputs> IonCountOf(const Solution& solution) {

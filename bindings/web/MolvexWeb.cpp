@@ -403,6 +403,7 @@ class WebSession {
     // the activity term and the components in use, the catalog, the amounts and the solver;
     // the message of the first that cannot be read.
     std::optional<std::string> ApplyChoices(std::optional<IonCountInputs>& ions) {
+        const bool adding = !choices_.add.empty() || !choices_.addFree.empty();
         const auto solver = SolverOf(choices_.solver, PageComponentNames());
         if (const std::string* message = std::get_if<std::string>(&solver))
             return *message;
@@ -422,6 +423,9 @@ class WebSession {
                 if (auto twice = AddAmount(added, std::get<ComponentAmount>(amount)))
                     return twice;
             }
+        if (const auto& counted = std::get<std::optional<IonCountInputs>>(read))
+            if (auto twice = GivenTwiceRefusal(added, *counted, PageIonicStrengthNames()))
+                return twice;
         ConstantSet set = BuiltInConstantSet();
         set.activityModel =
             choices_.activity == "davies" ? ActivityModel::Davies : ActivityModel::Piecewise;

@@ -263,7 +263,8 @@ std::vector<ComponentResult> Blocks(const Layout& l, const GeneralSystem& s,
                     if (l.Metal(i, j, p) != 0)
                         res.species.push_back({SpeciesName(c->name, p, l.ligands[j]),
                                                g.freeMetal[i] * l.Metal(i, j, p) * hl[j][p],
-                                               c->name, l.metalCharge[i] + l.charge[j] + p, j >= kLigands});
+                                               c->name, l.metalCharge[i] + l.charge[j] + p,
+                                               j >= kLigands});
         }
         out.push_back(std::move(res));
     }

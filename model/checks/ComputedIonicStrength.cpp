@@ -47,6 +47,15 @@ std::optional<std::string> GivenTwice(const std::vector<ComponentAmount>& added,
     return std::nullopt;
 }
 
+std::optional<std::string> GivenTwiceRefusal(const std::vector<ComponentAmount>& added,
+                                             const IonCountInputs& inputs,
+                                             const IonicStrengthOptionNames& names) {
+    std::optional<std::string> twice = GivenTwice(added, inputs);
+    if (twice)
+        twice = names.add + " with " + names.counterIons + " or " + names.buffer + ": " + *twice;
+    return twice;
+}
+
 std::variant<IonCountInputs, std::string> IonCountInputsOf(const IonicStrengthChoice& choice) {
     // The choice's `computed` aside.
     const IonicStrengthTexts texts{"computed", choice.titrant, choice.buffer, choice.counterIons};

@@ -2,6 +2,7 @@
 // The ionic strength of the solution as made, found by typing it into the IO field until
 // the ions of the solved solution give back the value it was solved at.
 
+#include "checks/IonicStrengthTexts.h"
 #include "chem/IonCount.h"
 #include "panel/IonicStrengthChoice.h"
 #include "panel/Session.h"
@@ -29,6 +30,11 @@ struct ComputedIonicStrength {
 // The message, or nullopt when nothing is given twice.
 std::optional<std::string> GivenTwice(const std::vector<ComponentAmount>& added,
                                       const IonCountInputs& inputs);
+// The same, worded with a face's names of the options: "--add with --counter-ions or
+// --buffer: ...".
+std::optional<std::string> GivenTwiceRefusal(const std::vector<ComponentAmount>& added,
+                                             const IonCountInputs& inputs,
+                                             const IonicStrengthOptionNames& names);
 
 // Calculates, counts the ions (the added components' species among them), types the count
 // into IO, and again, until it moves I by at most kIonicStrengthTolerance (at most 200

@@ -146,7 +146,12 @@ std::optional<ConstantSet> ConstantsToSave(const Session& s) {
 }
 
 std::optional<WriteFailure> SaveConstants(const Session& s, const std::string& path) {
-    return SaveConstantSetFile(path, SetOfTable(s.table, s.constants));
+    ConstantSet set = SetOfTable(s.table, s.constants);
+    // As molvex-cli's --export-constants with --add: the components in use go with the
+    // constants, so that the file computes the solution again.
+    if (!s.added.empty())
+        set.catalog = CatalogInUse(s.catalog, s.added);
+    return SaveConstantSetFile(path, set);
 }
 
 std::optional<ConstantSetError> OpenConstants(Session& s, const std::string& path) {

@@ -65,7 +65,8 @@ WindowApplyOutcome SetValuesAndTemperature(Session& session, const BindingConsta
 // The constants in use for a solution file: nullopt for the built-in ones.
 std::optional<ConstantSet> ConstantsToSave(const Session& session);
 
-// The constants in use as a set file; the entries taken from the built-in set are left out.
+// The constants in use as a set file, with the added components and their entries (as
+// CatalogInUse gives them); the entries taken from the built-in set are left out.
 std::optional<WriteFailure> SaveConstants(const Session& session, const std::string& path);
 
 // Reads a set file and uses it for the next Calculate; a bad file changes nothing.

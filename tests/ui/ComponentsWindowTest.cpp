@@ -1,16 +1,21 @@
 // The Other components window and the main window's solution as made: what a user sets there
 // gives the display molvex-cli's output for the same options, texts refused are named and
 // hold Calculate back, and the choices go with the solution through Freshen, its undo, New
-// and a file.
+// and a file. The Recipe, Series and binding-constants windows take the components added
+// there as molvex-cli's --recipe, --vary ADD:NAME and --export-constants do.
 
 #include "UiFixture.h"
 
 #include "cli/CliRun.h"
+#include "constants/ConstantSetFile.h"
 #include "document/Solution.h"
+#include "recipe/RecipeText.h"
+#include "series/ResultTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -407,6 +412,165 @@ TEST_F(ComponentsWindowTest, TheMenuItemAndTheButtonOpenTheWindow) {
     EXPECT_TRUE(components().isVisible());
     // Every menu item in sight: the window is as wide as its menu bar.
     EXPECT_GE(w.Form1->width(), w.Form1->menuBar()->sizeHint().width());
+}
+
+// Stocks of the added ligand, EGTA, the ionic-strength salt and a titrant; a stock of the
+// added ligand reads only with the catalog.
+constexpr const char* kFixtureStocks =
+    R"({"format": "molvex-stocks", "version": 1, "stocks": [
+  {"name": "K4Bap 100 mM", "contains": {"Bap": 100, "K": 400}},
+  {"name": "K2EGTA 100 mM", "contains": {"EGTA": 100, "K": 200}},
+  {"name": "KCl 3 M", "contains": {"K": 3000, "Cl": 3000}, "ionic_strength_salt": true},
+  {"name": "NaOH 1 M", "contains": {"Na": 1000}, "titrant": true}]})";
+
+constexpr std::pair<const char*, const char*> kOnlyEgta[] = {
+    {"TM", "0"}, {"TC", "0"}, {"TT", "0"}, {"EG", "2"}, {"ED", "0"}, {"TD", "0"}, {"TP", "0"}};
+
+struct RecipeAsCli {
+    const char* name;
+    std::vector<Added> added;
+    std::vector<std::string> options;
+};
+
+TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
+    const std::string stocks = dir.filePath(QStringLiteral("stocks.json")).toStdString();
+    std::ofstream(stocks) << kFixtureStocks;
+    const RecipeAsCli cases[] = {
+        // The ligand's stock is pipetted for its total, its ions counted in the titrant's
+        // charge balance and the ionic strength.
+        {"one added ligand", {{"Bap", "1"}}, {"--add", "Bap=1"}},
+        {"no added component", {}, {}},
+    };
+    for (const RecipeAsCli& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Form1->Freshen1Click();
+        components().ShowAndRaise();
+        ASSERT_TRUE(components().LoadCatalog(QString::fromStdString(catalog)));
+        // EGTA and the added ligand alone, so that the stocks hold every total.
+        for (const auto& [code, text] : kOnlyEgta)
+            Type(code, QString::fromLatin1(text));
+        for (const Added& a : c.added)
+            Add(a);
+        Activate(w.Form1.get()); // the Recipe window of the case before may be the active one
+        PressF9();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        RecipeWindow& r = *w.Recipe;
+        r.show();
+        ASSERT_TRUE(r.LoadStocks(QString::fromStdString(stocks)))
+            << r.MessageLabel->text().toStdString();
+        r.VolumeEdit->setText(QStringLiteral("10"));
+        QTest::mouseClick(r.MakeButton, Qt::LeftButton);
+        ASSERT_TRUE(r.CurrentRecipe()) << r.MessageLabel->text().toStdString();
+        std::string made;
+        for (const std::string& line : RecipeLines(*r.CurrentRecipe(), r.Library()))
+            made += line + '\n';
+        std::vector<std::string> args = {"--components-file", catalog, "--recipe", stocks,
+                                         "--volume",          "10"};
+        for (const auto& [code, text] : kOnlyEgta)
+            args.push_back(std::string(code) + "=" + text);
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(made, CliOutput(args));
+        // The titrant's step is shown as the sheet has it.
+        const std::string step = TitrantStep(*r.CurrentRecipe(), r.Library());
+        ASSERT_FALSE(step.empty());
+        EXPECT_TRUE(r.IonicLabel->text().contains(QString::fromStdString(step)))
+            << r.IonicLabel->text().toStdString();
+        // The titrant's mark stays through the stocks table it was read back from.
+        ASSERT_TRUE(r.CurrentRecipe()->ionicStrength.titrant);
+        EXPECT_EQ(r.Library().stocks[*r.CurrentRecipe()->ionicStrength.titrant].name, "NaOH 1 M");
+    }
+}
+
+struct SeriesAsCli {
+    const char* name;
+    std::vector<Added> added;
+    std::vector<std::string> options;
+    const char* vary; // CODE=RANGE
+};
+
+TEST_F(ComponentsWindowTest, TheSeriesWindowTableIsMolvexCliSeries) {
+    const SeriesAsCli cases[] = {
+        {"a ligand's total",
+         {{"Bap", "1"}, {"Xm", "0.5"}},
+         {"--add", "Bap=1", "--add", "Xm=0.5"},
+         "ADD:Bap=0.5,p2.5,2"},
+        {"a metal's free concentration",
+         {{"Bap", "1"}, {"Xm", "p6", true}},
+         {"--add", "Bap=1", "--add-free", "Xm=p6"},
+         "ADD:Xm=p7,p6.5"},
+        // A field's series keeps the component's columns.
+        {"EGTA beside an added ligand", {{"Bap", "1"}}, {"--add", "Bap=1"}, "EG=1,3"},
+    };
+    SeriesWindow& s = *w.Series;
+    for (const SeriesAsCli& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Form1->Freshen1Click();
+        components().ShowAndRaise();
+        ASSERT_TRUE(components().LoadCatalog(QString::fromStdString(catalog)));
+        Type("EG", "2");
+        for (const Added& a : c.added)
+            Add(a);
+        const std::string vary = c.vary;
+        const std::string code = vary.substr(0, vary.find('='));
+        s.ShowAndRaise();
+        ASSERT_TRUE(s.SelectVaried(code)) << code;
+        s.RangeEdit->setText(QString::fromStdString(vary.substr(vary.find('=') + 1)));
+        ASSERT_TRUE(s.Run());
+        ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.IsRunning(); }, 20000));
+        std::vector<std::string> args = {"--components-file", catalog, "EG=2", "--vary", vary};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(s.Model->TableText(TableFormat::Csv), CliOutput(args));
+        // The list says what the range gives: the total, or the free concentration.
+        for (const Added& a : c.added)
+            if (code == std::string("ADD:") + a.name) {
+                EXPECT_TRUE(s.FieldBox->currentText().startsWith(QString::fromLatin1(a.name) +
+                                                                 (a.free ? " free" : " total")))
+                    << s.FieldBox->currentText().toStdString();
+            }
+        // The table's own header names each component's columns as the exports do.
+        const int last = s.Model->columnCount() - 1;
+        EXPECT_EQ(s.Model->headerData(last, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromLatin1(c.added.back().name) + QStringLiteral("_free_M"));
+    }
+    // A saved series over an added component opens in the window as it was saved.
+    SavedSeries saved;
+    saved.vary = "ADD:Bap";
+    saved.range = "1,2";
+    s.SetDefinition(saved);
+    EXPECT_EQ(s.Definition().vary, "ADD:Bap");
+    EXPECT_EQ(s.Definition().range, "1,2");
+    EXPECT_TRUE(s.FieldBox->currentText().contains("Bap total"))
+        << s.FieldBox->currentText().toStdString();
+    // And through a solution file, whose components come back before its series.
+    const QString file = dir.filePath(QStringLiteral("series.molvex"));
+    ASSERT_TRUE(w.Documents->SaveAs(file));
+    w.Form1->Freshen1Click();
+    ASSERT_TRUE(w.Documents->Open(file));
+    EXPECT_EQ(s.Definition().vary, "ADD:Bap");
+}
+
+TEST_F(ComponentsWindowTest, SaveSetWritesTheComponentsInUseAsExportConstants) {
+    Type("EG", "2");
+    Add({"Bap", "1"});
+    Add({"Xm", "0.5"});
+    const QString path = dir.filePath(QStringLiteral("saved-set.json"));
+    w.Form1->BindingConst1Click(w.Form1->BindingConst1);
+    w.Form3->SaveSetTo(path);
+    const ConstantSetOrError read = ReadConstantSetFile(path.toStdString());
+    ASSERT_TRUE(read.ok()) << read.error->Describe();
+    std::vector<std::string> names;
+    for (const AddedComponent& a : read.set.catalog.components)
+        names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bap", "Xm"}));
+    // The same bytes as molvex-cli writes for the same components.
+    const std::string exported = dir.filePath(QStringLiteral("exported.json")).toStdString();
+    CliOutput({"--components-file", catalog, "--add", "Bap=1", "--add", "Xm=0.5",
+               "--export-constants", exported});
+    std::ifstream a(path.toStdString()), b(exported);
+    std::stringstream sa, sb;
+    sa << a.rdbuf();
+    sb << b.rdbuf();
+    EXPECT_EQ(sa.str(), sb.str());
 }
 
 } // namespace

@@ -177,10 +177,11 @@ TEST_F(RecipeWindowTest, AStocksFinalConcentrationIsShownUsedAndSavedFromTheTabl
     ASSERT_TRUE(R().LoadStocks(lab));
     const int hepes = RowOf(R().StocksTable, QStringLiteral("HEPES"));
     ASSERT_GE(hepes, 0);
-    ASSERT_EQ(R().StocksTable->columnCount(), 11);
-    EXPECT_EQ(R().StocksTable->horizontalHeaderItem(10)->text(), "Final (mM)");
-    EXPECT_EQ(Cell(R().StocksTable, hepes, 10), "10");
-    R().StocksTable->item(hepes, 10)->setText(QStringLiteral("20"));
+    // The last column of the table.
+    const int finalColumn = R().StocksTable->columnCount() - 1;
+    EXPECT_EQ(R().StocksTable->horizontalHeaderItem(finalColumn)->text(), "Final (mM)");
+    EXPECT_EQ(Cell(R().StocksTable, hepes, finalColumn), "10");
+    R().StocksTable->item(hepes, finalColumn)->setText(QStringLiteral("20"));
     R().MakeRecipeClick();
     ASSERT_TRUE(R().CurrentRecipe()) << R().MessageLabel->text().toStdString();
     EXPECT_EQ(Cell(R().RecipeTable, RowOf(R().RecipeTable, QStringLiteral("HEPES")), 1),

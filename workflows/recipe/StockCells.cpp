@@ -71,6 +71,7 @@ StockCells CellsOf(const Stock& s) {
     if (s.contaminantCaMM != 0)
         c.contaminantCaMM = NumberText(s.contaminantCaMM);
     c.ionicStrengthSalt = s.ionicStrengthSalt;
+    c.titrant = s.titrant;
     if (s.molarMassGPerMol)
         c.molarMass = NumberText(*s.molarMassGPerMol);
     c.solid = s.solid;
@@ -84,7 +85,8 @@ StockCells CellsOf(const Stock& s) {
 
 std::optional<StocksFileError> LibraryFromCells(const std::vector<StockCells>& rows,
                                                 const std::vector<IonCharge>& ions,
-                                                StockLibrary& library) {
+                                                StockLibrary& library,
+                                                const ComponentCatalog* catalog) {
     Json doc;
     doc["format"] = kStocksFormat;
     doc["version"] = kStocksVersion;
@@ -106,6 +108,8 @@ std::optional<StocksFileError> LibraryFromCells(const std::vector<StockCells>& r
                 s["contaminant_ca_mm"] = NumberCell(c.contaminantCaMM, where + " Ca contamination");
             if (c.ionicStrengthSalt)
                 s["ionic_strength_salt"] = true;
+            if (c.titrant)
+                s["titrant"] = true;
             if (!Trimmed(c.finalMM).empty())
                 s["final_mm"] = NumberCell(c.finalMM, where + " final");
             if (!Trimmed(c.molarMass).empty())
@@ -122,7 +126,7 @@ std::optional<StocksFileError> LibraryFromCells(const std::vector<StockCells>& r
     } catch (const Refusal& r) {
         return StocksFileError{kTable, r.problem};
     }
-    return ParseStocks(doc.dump(), kTable, library);
+    return ParseStocks(doc.dump(), kTable, library, catalog);
 }
 
 StockCell CellOf(const StockCells& row, const StockColumn& column) {

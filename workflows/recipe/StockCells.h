@@ -16,6 +16,7 @@ struct StockCells {
     std::string purity;   // empty: 1
     std::string contaminantCaMM;
     bool ionicStrengthSalt = false;
+    bool titrant = false;
     std::string molarMass; // g/mol, empty: none
     std::string solid;
     std::string formula;
@@ -42,6 +43,7 @@ inline constexpr StockColumn kStockColumns[] = {
     {"Purity", CellReading::Text, &StockCells::purity},
     {"Ca contamination (mM)", CellReading::Text, &StockCells::contaminantCaMM},
     {"IS salt", CellReading::Check, nullptr, &StockCells::ionicStrengthSalt},
+    {"Titrant", CellReading::Check, nullptr, &StockCells::titrant},
     {"Molar mass (g/mol)", CellReading::Text, &StockCells::molarMass},
     {"Solid", CellReading::Text, &StockCells::solid},
     {"Formula", CellReading::Text, &StockCells::formula},
@@ -63,9 +65,11 @@ void SetCell(StockCells& row, const StockColumn& column, const StockCell& cell);
 StockCells CellsOf(const Stock& stock);
 
 // The rows as a library, the ion charges kept from `ions`; the library is written only when
-// every row is accepted. The error names the row or stock and the problem.
+// every row is accepted. The error names the row or stock and the problem. With a catalog,
+// "contains" may name its components, as in a stocks file read with it.
 std::optional<StocksFileError> LibraryFromCells(const std::vector<StockCells>& rows,
                                                 const std::vector<IonCharge>& ions,
-                                                StockLibrary& library);
+                                                StockLibrary& library,
+                                                const ComponentCatalog* catalog = nullptr);
 
 } // namespace molvex
