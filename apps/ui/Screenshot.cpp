@@ -146,6 +146,22 @@ int TakeScreenshots(ProgramWindows& w, const QString& folder) {
     w.Components->CatalogTable->selectRow(0);
     Settle();
     ok &= Save(*w.Components, dir, QStringLiteral("components.png"));
+
+    // That solution over total Ca: the Fura-2 left free and the Sr it frees, plotted from
+    // the table's component columns.
+    w.Series->ShowAndRaise();
+    SavedSeries calcium;
+    calcium.vary = "TC";
+    calcium.range = "0:2:0.1";
+    calcium.plotY = {"Fura-2_free_M", "Sr_free_M"};
+    w.Series->SetDefinition(calcium);
+    w.Series->Run();
+    running.restart();
+    while (w.Series->IsRunning() && running.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    Settle();
+    ok &= Save(*w.Series, dir, QStringLiteral("series-components.png"));
+    w.Series->close();
     return ok ? 0 : 1;
 }
 

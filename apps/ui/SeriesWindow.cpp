@@ -461,8 +461,8 @@ SavedSeries SeriesWindow::Definition() const {
     for (int i = 0; i < YList->count(); ++i)
         if (YList->item(i)->checkState() == Qt::Checked)
             saved.plotY.push_back(ColumnNameOf(YList->item(i)));
-    if (YList->count() == 0)
-        saved.plotY = savedY_;
+    // With the list empty every saved choice, else those still waiting for their column.
+    saved.plotY.insert(saved.plotY.end(), savedY_.begin(), savedY_.end());
     saved.logX = LogX->isChecked();
     saved.logY = LogY->isChecked();
     saved.stacked = Stacked->isChecked();
@@ -622,10 +622,17 @@ void SeriesWindow::FillPlotChoices() {
     const QString x = XBox->currentIndex() > 0 ? XBox->currentData().toString() : Q(savedX_);
     std::vector<std::string> y = savedY_;
     if (YList->count() > 0) {
+        // A saved choice of an added component's column waits until a run's table has it.
+        std::vector<std::string> offered;
         y.clear();
-        for (int i = 0; i < YList->count(); ++i)
+        for (int i = 0; i < YList->count(); ++i) {
+            offered.push_back(ColumnNameOf(YList->item(i)));
             if (YList->item(i)->checkState() == Qt::Checked)
-                y.push_back(ColumnNameOf(YList->item(i)));
+                y.push_back(offered.back());
+        }
+        for (const std::string& name : savedY_)
+            if (std::find(offered.begin(), offered.end(), name) == offered.end())
+                y.push_back(name);
     }
     if (y.empty())
         for (const RecordColumn& c :
@@ -651,6 +658,13 @@ void SeriesWindow::FillPlotChoices() {
             const bool on = std::find(y.begin(), y.end(), name) != y.end();
             item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         }
+    // What is offered now is on the list; the rest still waits.
+    std::erase_if(savedY_, [this](const std::string& name) {
+        for (int i = 0; i < YList->count(); ++i)
+            if (ColumnNameOf(YList->item(i)) == name)
+                return true;
+        return false;
+    });
     const int at = XBox->findData(x);
     XBox->setCurrentIndex(at > 0 ? at : 0);
     // Wide enough for its longest caption ("pCa as typed (PCa)") beside its scroll bar.

@@ -633,6 +633,18 @@ TEST_F(ComponentsWindowTest, TheSeriesWindowTableIsMolvexCliSeries) {
     EXPECT_EQ(s.Definition().range, "1,2");
     EXPECT_TRUE(s.FieldBox->currentText().contains("Bap total"))
         << s.FieldBox->currentText().toStdString();
+    // Its plot of a component's column waits for the run whose table has the column, and is
+    // saved while it waits.
+    saved.plotY = {"Bap_free_M"};
+    s.SetDefinition(saved);
+    EXPECT_EQ(s.Definition().plotY, saved.plotY);
+    ASSERT_TRUE(s.Run());
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.IsRunning(); }, 20000));
+    s.PlotImage();
+    const auto curves = s.PlotView->chart()->series();
+    ASSERT_EQ(curves.size(), 1);
+    EXPECT_EQ(curves.first()->name(), QStringLiteral("Bap free"));
+    EXPECT_EQ(s.Definition().plotY, saved.plotY);
     // And through a solution file, whose components come back before its series.
     const QString file = dir.filePath(QStringLiteral("series.molvex"));
     ASSERT_TRUE(w.Documents->SaveAs(file));

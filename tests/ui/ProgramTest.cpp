@@ -28,6 +28,7 @@ TEST(Program, DrawsEveryWindowForTheDocumentation) {
         {"binding-constants.png", {350, 350}},
         {"series.png", {800, 400}},
         {"about.png", {250, 150}},
+        {"series-components.png", {800, 400}},
     };
     for (const auto& [name, atLeast] : pictures) {
         const QImage image(QDir(folder.path()).filePath(QString::fromLatin1(name)));
