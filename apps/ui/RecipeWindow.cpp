@@ -495,8 +495,10 @@ void RecipeWindow::ShowRecipe() {
     }
     RecipeTable->resizeColumnsToContents();
     QStringList lines;
+    // At the ionic strength its ions settled at no salt is added, marked in the stocks or not.
     for (const std::string& line : IonicStrengthText(*recipe_, library_))
-        lines << Q(line);
+        if (!(settledIonicStrength_ && line.starts_with("No ionic-strength salt")))
+            lines << Q(line);
     if (settledIonicStrength_)
         lines << Q(SettledIonicStrengthLine(*settledIonicStrength_));
     IonicLabel->setText(lines.join(QLatin1Char('\n')));

@@ -482,9 +482,12 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowMakesMolvexCliRecipe) {
         // The line molvex-cli prints after the recipe closes the window's ionic strengths.
         const QString ionic = r.IonicLabel->text();
         const QString settled = ionic.section(QLatin1Char('\n'), -1);
-        if (c.computed)
+        if (c.computed) {
             made += settled.toStdString() + '\n';
-        else
+            // The salt is left out by choice, not for want of one in the stocks.
+            EXPECT_FALSE(ionic.contains(QStringLiteral("No ionic-strength salt")))
+                << ionic.toStdString();
+        } else
             EXPECT_FALSE(ionic.contains(QStringLiteral("computed from the recipe's ions")));
         std::vector<std::string> args = {"--components-file", catalog, "--recipe", stocks,
                                          "--volume",          "10"};
