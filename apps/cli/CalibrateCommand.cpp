@@ -187,9 +187,12 @@ void CheckCalibrateOptions(const CLI::App& app, const CalibrateOptions& o,
         for (std::string_view name : kGoesWith)
             allowed = allowed || option->get_name() == name;
         if (!allowed)
-            throw CalibrateError{"--calibrate goes with IO=, PH=, --json, --components-file, "
-                                 "--constants-file, --temperature and --activity only, not with " +
-                                 option->get_name()};
+            throw CalibrateError{
+                std::string("--calibrate goes with IO=, PH=, --json, --components-file, "
+                            "--constants-file, --temperature and --activity only, not with ")
+                    .append(option->get_name())
+                    .append(": it solves no solution, the indicator's Kd needs only the ionic "
+                            "strength, the pH and the temperature")};
     }
     if (RatioForm(o) && FluorescenceForm(o))
         throw CalibrateError{"--calibrate takes one form of measurement: " + std::string(forms) +

@@ -205,7 +205,13 @@ Mode CheckCombinations(const CLI::App& app, const CliArguments& a) {
         throw BadInput{"--ionic-strength computed with --recipe counts the ions of the stocks: "
                        "give the titrant, the buffer and the counter-ions as stocks, not "
                        "--titrant, --buffer or --counter-ions"};
-    CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty());
+    CheckConstantsOptions(a.constantsOptions, !a.batch.file.empty() || !a.series.vary.empty(),
+                          WantsRecipe(a.recipe) || WantsMix(a.recipe));
+    // Each side of a comparison is a run of its own: with --save both would write the file,
+    // the second set's solution replacing the first's.
+    if (!a.constantsOptions.compare.empty() && !a.documents.save.empty())
+        throw BadInput{"--compare computes the solution under two sets, and --save would keep "
+                       "only the second: save with --constants-file SET instead"};
     if (!a.batch.file.empty() && !a.assignments.empty())
         throw BadInput{"--batch takes its texts from the file, not CODE=TEXT"};
     if (!a.documents.open.empty() && app.count("--mode") > 0)
@@ -266,12 +272,6 @@ int RunSolutionCommand(Session& session, CliArguments& a,
         UseConstantSet(session, *requested);
     if (a.documents.opened && WantsComponents(a.components))
         JoinComponents(session, given);
-    // The recipes of a series mix the stocks of the built-in components only: they would
-    // leave the added out.
-    if (WantsRecipe(a.recipe) && !a.series.vary.empty() && !session.added.empty())
-        throw BadInput{
-            "--recipe with --vary does not take added components yet: " + a.documents.open +
-            " adds " + session.added.front().name + "; open a solution without them"};
     TypeAssignments(session, a.assignments);
     if (WantsRecipe(a.recipe))
         return a.series.vary.empty() ? RunRecipe(session, a.recipe, a.json, out, err,
@@ -335,11 +335,11 @@ int RunChosen(const CLI::App& app, CliArguments& a, const std::vector<std::strin
         return RunCalibrateCommand(app, a, out, err);
     const Mode chosen = CheckCombinations(app, a);
     std::optional<ConstantSet> requested = RequestedConstantSet(a.constantsOptions, err);
-    if (WantsComponents(a.components) &&
-        (WantsMix(a.recipe) || a.constants || (WantsRecipe(a.recipe) && !a.series.vary.empty())))
+    if (WantsComponents(a.components) && (WantsMix(a.recipe) || a.constants))
         throw BadInput{"--add, --add-free, --components-file and --solver go with one solution, "
-                       "its --recipe, a series or a batch, not with --mix, --constants or the "
-                       "recipes of a series"};
+                       "its --recipe, a series (and its recipes) or a batch, not with --mix "
+                       "(its two files hold their components) or --constants (a table of the "
+                       "built-in constants only)"};
     if (WantsMix(a.recipe))
         return RunMix(a.recipe, a.json, out, err);
     // Whether the constants are the command line's own or only the carrier of the

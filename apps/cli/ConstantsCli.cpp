@@ -178,6 +178,21 @@ int Compare(const ConstantsCliOptions& options, const std::vector<std::string>& 
                         RecordFromJson(docs[0]["record"]), RecordFromJson(docs[1]["record"]));
     for (const std::string& line : lines)
         out << line << '\n';
+    // The added components are solved under both sets: their totals and free concentrations
+    // follow the record's rows, as the JSON's two records hold them.
+    if (docs[0].contains("components") && docs[1].contains("components"))
+        for (const auto& a : docs[0]["components"])
+            for (const auto& b : docs[1]["components"])
+                if (b["name"] == a["name"]) {
+                    const std::string name = TerminalSafe(a["name"].get<std::string>());
+                    for (const char* which : {"total", "free"}) {
+                        const std::string key = std::string(which) + "_M";
+                        out << ComparedConcentrationLine(name + " " + which,
+                                                         a[key].get<long double>(),
+                                                         b[key].get<long double>())
+                            << '\n';
+                    }
+                }
     return kExitOk;
 }
 
@@ -221,7 +236,7 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
                  "constants' sd");
     app.add_option("--logk-sd", o.logKSd,
                    "S log units: the sd of every constant whose set gives none (implies "
-                   "--uncertainty)")
+                   "--uncertainty); an added component's constant without an sd stays fixed")
         ->type_name("S");
     app.add_option("--draws", o.draws, "Monte Carlo draws of --uncertainty, 2 to 1000000")
         ->default_val(1000)
@@ -238,7 +253,16 @@ void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& o) {
         ->type_name("mc|linear");
 }
 
-void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch) {
+void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch,
+                           bool recipeOrMix) {
+    // A recipe or a ladder prints volumes, not the record that --compare sets side by side
+    // nor the values the uncertainty bands: either would be left out without a word.
+    if (recipeOrMix && !options.compare.empty())
+        throw ConstantsCliError{"--compare sets the records of one calculation side by side; a "
+                                "--recipe or --mix prints volumes: give --compare without them"};
+    if (recipeOrMix && Wanted(options))
+        throw ConstantsCliError{"--uncertainty and --logk-sd band the values of one calculation; "
+                                "a --recipe or --mix prints volumes: give them without it"};
     if (!seriesOrBatch)
         return;
     if (!options.compare.empty())

@@ -38,8 +38,10 @@ struct ConstantsCliError {
 
 void AddConstantsOptions(CLI::App& app, ConstantsCliOptions& options);
 
-// Refuses the options that go with a single calculation only, for a series or a batch.
-void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch);
+// Refuses the options that go with a single calculation only, for a series or a batch; and
+// --compare and the uncertainty for a recipe or a ladder, which print neither.
+void CheckConstantsOptions(const ConstantsCliOptions& options, bool seriesOrBatch,
+                           bool recipeOrMix = false);
 
 // The set --constants-file names, moved to --temperature, with a warning on err for each
 // constant without an enthalpy, with the activity term of --activity; nullopt for the

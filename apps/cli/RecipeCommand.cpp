@@ -5,6 +5,7 @@
 #include "cli/OptionChecks.h"
 #include "cli/RecordJson.h"
 #include "constants/ConstantSetFile.h"
+#include "document/SolutionDocument.h"
 #include "format/Format.h"
 #include "format/Quoted.h"
 #include "provenance/Chemistry.h"
@@ -228,27 +229,37 @@ int RunRecipeSeries(const RecipeCliOptions& options, const std::string& vary,
                     const Solution& solution, bool json, std::ostream& out, std::ostream& err) {
     try {
         CheckVolumeAndPipette(options);
-        Session bundled;
-        const StockLibrary library = ReadStocks(options.stocks, CatalogFor(bundled));
+        // The stocks may name any component of the solution's catalog, as one recipe's do.
+        Session catalogHolder;
+        catalogHolder.catalog = solution.components.catalog;
+        const StockLibrary library = ReadStocks(options.stocks, CatalogFor(catalogHolder));
         const std::size_t eq = vary.find('=');
-        const auto field =
-            eq == std::string::npos ? std::nullopt : FieldFromCode(vary.substr(0, eq));
-        if (!field)
-            throw Refused{"--vary needs CODE=RANGE with a field code, got " + Quoted(vary)};
-        const SeriesRun run = RunSeries(solution, {*field, vary.substr(eq + 1)});
-        if (run.error)
-            throw Refused{"--vary: " + *run.error};
+        const std::string code = eq == std::string::npos ? vary : vary.substr(0, eq);
+        const auto field = FieldFromCode(code);
+        const bool component = code.rfind(kAddedPrefix, 0) == 0;
+        if (!field && !component)
+            throw Refused{"--vary needs CODE=RANGE with a field code or ADD:NAME, got " +
+                          Quoted(vary)};
+        SeriesPlan plan;
+        const std::string range = vary.substr(eq + 1);
+        if (const auto error = field ? PlanSeries(solution, {*field, range}, plan)
+                                     : PlanComponentSeries(
+                                           solution, code.substr(kAddedPrefix.size()), range, plan))
+            throw Refused{std::string(field ? "--vary: " : "--vary ").append(*error)};
         RecipeOptions recipeOptions;
         recipeOptions.minPipetteUl = options.minPipetteUl;
         std::vector<Recipe> recipes;
         std::vector<std::string> headings;
-        const std::string code = vary.substr(0, eq);
-        for (const SeriesPoint& point : run.points) {
+        CalculationContext context;
+        for (std::size_t i = 0; i < plan.texts.size(); ++i) {
+            const SeriesPoint point = RunSeriesPoint(plan, i, &context);
             const std::string heading = code + "=" + point.text;
             if (point.result.status != OutcomeStatus::Ok)
                 throw Refused{"point " + heading + ": " + OutcomeText(point.result)};
+            // Each point's own totals of the added components, a varied one's at its text.
             RecipeOutcome recipe =
-                MakeRecipe(point.result.record, library, options.volumeMl, recipeOptions);
+                MakeRecipe(point.result.record, library, options.volumeMl, recipeOptions,
+                           AddedToRecipeOf(point.components, plan.start.catalog));
             if (recipe.refusal)
                 throw Refused{"point " + heading + ": no recipe: " + recipe.refusal->message};
             recipes.push_back(std::move(*recipe.recipe));

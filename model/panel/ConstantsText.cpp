@@ -158,6 +158,13 @@ std::vector<std::string> ComparisonLines(const std::string& labelA, const std::s
     return lines;
 }
 
+std::string ComparedConcentrationLine(const std::string& name, long double a, long double b) {
+    std::string padded = name;
+    if (padded.size() < 14)
+        padded.resize(14, ' ');
+    return padded + "  " + Value(a, true) + "  " + Value(b, true) + "  " + Signed(b - a, true);
+}
+
 std::vector<std::string> UncertaintyLines(const Uncertainty& u, const SolutionRecord& r, Mode mode,
                                           const ConstantSet& set, long double fallback,
                                           std::uint64_t seed, const std::string& noSdHint) {

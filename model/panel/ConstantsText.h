@@ -19,6 +19,10 @@ namespace molvex {
 std::vector<std::string> ComparisonLines(const std::string& labelA, const std::string& labelB,
                                          const SolutionRecord& a, const SolutionRecord& b);
 
+// One more row of such a comparison, for a concentration the record does not hold (an added
+// component's total or free concentration): `name` padded as a field's, A, B and B - A.
+std::string ComparedConcentrationLine(const std::string& name, long double a, long double b);
+
 // A heading naming the draws, then every value the mode finds in `solved` with its 95 % band.
 // `noSdHint` ends the note shown when no constant has an sd.
 std::vector<std::string> UncertaintyLines(const Uncertainty& uncertainty,

@@ -128,7 +128,9 @@ TEST(CalibrateCli, RefusalsNameTheOption) {
          "--calibrate: \"Nope\" is no component of the catalog"},
         {{"--calibrate", "Ind", "--ratio", "1", "--rmin", "0.3", "--rmax", "6", "--beta", "5",
           "--add", "Ind=1"},
-         "--calibrate goes with IO=, PH=, --json"},
+         "--calibrate goes with IO=, PH=, --json, --components-file, --constants-file, "
+         "--temperature and --activity only, not with --add: it solves no solution, the "
+         "indicator's Kd needs only the ionic strength, the pH and the temperature"},
         {{"--calibrate", "Ind", "--ratio", "1", "--rmin", "0.3", "--rmax", "6", "--beta", "5",
           "TC=1"},
          "--calibrate reads the solution's IO=TEXT and PH=TEXT only, got \"TC=1\""},

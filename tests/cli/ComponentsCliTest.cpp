@@ -136,9 +136,10 @@ TEST(ComponentsCli, BadInputsAreRefusedInOneLine) {
         {{"--solver", "fast"}, "--solver is \"fast\"; give bracketing or newton"},
         {{"--add", "Bap=1", "--mix", "never-read-a", "never-read-b"},
          "--add, --add-free, --components-file and --solver go with one solution, its --recipe, "
-         "a series or a batch, not with --mix"},
-        {{"--add", "Bap=1", "--recipe", "never-read.json", "--volume", "10", "--vary", "TC=1,2"},
-         "not with --mix, --constants or the recipes of a series"},
+         "a series (and its recipes) or a batch, not with --mix (its two files hold their "
+         "components)"},
+        {{"--add", "Bap=1", "--constants"},
+         "or --constants (a table of the built-in constants only)"},
         {{"--add", "Bap=1", "--vary", "ADD:Xm=1,2"}, "--vary ADD:Xm: Xm is not added"},
         {{"--add", "Bap=1", "--vary", "ADD:Bap=2:1"}, "--vary ADD:Bap: "},
         {{"--vary", "ADX:Bap=1,2"}, "--vary: unknown field code \"ADX:Bap\""},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,12 +112,12 @@ TEST(ComponentsFaces, ASavedSolutionOpensWithItsComponentsWithoutTheCatalog) {
     ASSERT_EQ(recipe.code, 0) << recipe.err;
     EXPECT_NE(recipe.out.find("\nK4Bap 10 mM         1000.000"), std::string::npos) << recipe.out;
     EXPECT_NE(recipe.out.find("\nXmCl2 1 mM "), std::string::npos) << recipe.out;
-    // The recipes of a series would leave them out.
+    // The recipes of a series meet them too, each point as the single recipe does.
     const auto series =
-        RunIt({"--open", file, "--recipe", stocks, "--volume", "10", "--vary", "TC=1,2"});
-    EXPECT_EQ(series.code, 2);
-    EXPECT_EQ(series.err, "molvex-cli: --recipe with --vary does not take added components yet: " +
-                              file + " adds Bap; open a solution without them\n");
+        RunIt({"--open", file, "--recipe", stocks, "--volume", "10", "--vary", "TC=1,2", "--json"});
+    ASSERT_EQ(series.code, 0) << series.err;
+    const auto single = RunIt({"--open", file, "--recipe", stocks, "--volume", "10", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(series.out)[0], nlohmann::json::parse(single.out));
     // A bad components part is one line naming the file and the entry.
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -180,6 +181,96 @@ INSTANTIATE_TEST_SUITE_P(
                    "--add-free Xm="},
         SeriesCase{"AField", {"--add", "Bap=1", "--add-free", "Xm=p6"}, "TC=0.5,1", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stocks of every built-in component the fixture solutions hold and of both fixture ones.
+std::string FixtureStocks() {
+    const std::string stocks = TempFile("stocks.json").string();
+    std::ofstream(stocks) << R"({"format": "molvex-stocks", "version": 1, "stocks": [
+        {"name": "K4Bap 10 mM", "contains": {"Bap": 10, "K": 40}},
+        {"name": "XmCl2 100 mM", "contains": {"Xm": 100, "Cl": 200}},
+        {"name": "CaCl2 100 mM", "contains": {"Ca": 100, "Cl": 200}},
+        {"name": "K2EGTA 100 mM", "contains": {"EGTA": 100, "K": 200}},
+        {"name": "MgCl2 1 M", "contains": {"Mg": 1000, "Cl": 2000}},
+        {"name": "Na2ATP 100 mM", "contains": {"ATP": 100, "Na": 200}}]})";
+    return stocks;
+}
+
+// Each point's recipe is the single --recipe at that point's inputs: the varied field's
+// text, or the varied component's amount in place of its --add or --add-free. A recipe that
+// left the added components out, or took them at the unvaried amount, differs in the
+// component stocks' volumes, the water and the ionic strength.
+TEST_P(ComponentSeries, EachPointsRecipeIsTheSingleRecipe) {
+    const SeriesCase& c = GetParam();
+    const std::string lib = FixtureCatalog();
+    const std::string stocks = FixtureStocks();
+    std::vector<std::string> args = {"TC=1", "EG=2", "--components-file", lib};
+    args.insert(args.end(), c.amounts.begin(), c.amounts.end());
+    args.insert(args.end(), {"--recipe", stocks, "--volume", "10", "--json"});
+    std::vector<std::string> series = args;
+    series.insert(series.end(), {"--vary", c.vary});
+    const auto run = RunIt(series);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto recipes = nlohmann::json::parse(run.out);
+    const std::string code = c.vary.substr(0, c.vary.find('='));
+    std::vector<std::string> texts;
+    std::istringstream range(c.vary.substr(c.vary.find('=') + 1));
+    for (std::string text; std::getline(range, text, ',');)
+        texts.push_back(text);
+    ASSERT_EQ(recipes.size(), texts.size()) << run.out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::vector<std::string> single = args;
+        if (c.option.empty())
+            single.push_back(code + "=" + texts[i]);
+        for (std::size_t a = 4; a + 1 < 4 + c.amounts.size(); a += 2) {
+            const std::string name = single[a + 1].substr(0, single[a + 1].find('=') + 1);
+            if (c.option == single[a] + " " + name)
+                single[a + 1] = name + texts[i];
+        }
+        const auto one = RunIt(single);
+        ASSERT_EQ(one.code, 0) << one.err;
+        EXPECT_EQ(recipes[i], nlohmann::json::parse(one.out)) << texts[i];
+        // The component stocks are among the volumes, as in the single recipe.
+        EXPECT_EQ(recipes[i]["items"][0]["stock"], "K4Bap 10 mM") << texts[i];
+    }
+    // The table of the same recipes has a row for each component stock.
+    series.erase(std::find(series.begin(), series.end(), "--json"));
+    const auto table = RunIt(series);
+    ASSERT_EQ(table.code, 0) << table.err;
+    EXPECT_NE(table.out.find("\nK4Bap 10 mM "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\nXmCl2 100 mM "), std::string::npos) << table.out;
+}
+
+// --compare solves the added components under both sets: a row each of their totals and
+// free concentrations follows the record's, their numbers those of the two single runs.
+TEST(ComponentsFaces, CompareGivesTheComponentsUnderBothSets) {
+    const std::string lib = FixtureCatalog();
+    const std::string set = TempFile("set.json").string();
+    std::ofstream(set) << R"({"format": "molvex-constants", "version": 1, "name": "EGTA-Ca 10.5",
+      "reference_ionic_strength_m": 0.1,
+      "constants": [{"ligand": "EGTA", "cation": "Ca", "step": 1, "log_k": 10.5, "source": "t"}]})";
+    const std::vector<std::string> solution = {
+        "TC=1",       "EG=2",  "--components-file", lib,       "--add", "Bap=1",
+        "--add-free", "Xm=p6", "--compare",         "builtin", set};
+    const auto text = RunIt(solution);
+    ASSERT_EQ(text.code, 0) << text.err;
+    std::vector<std::string> json = solution;
+    json.push_back("--json");
+    const auto both = nlohmann::json::parse(RunIt(json).out)["records"];
+    ASSERT_EQ(both.size(), 2u);
+    // Under each set, the components of the single run with that set.
+    std::vector<std::string> alone(solution.begin(), solution.end() - 3);
+    alone.push_back("--json");
+    EXPECT_EQ(both[0]["components"], nlohmann::json::parse(RunIt(alone).out)["components"]);
+    alone.insert(alone.end() - 1, {"--constants-file", set});
+    EXPECT_EQ(both[1]["components"], nlohmann::json::parse(RunIt(alone).out)["components"]);
+    // The free Xm is held, the total found differs: the set moves what the components do.
+    EXPECT_NE(both[0]["components"][1]["total_M"], both[1]["components"][1]["total_M"]);
+    for (const char* row : {"\nBap total ", "\nBap free  ", "\nXm total  ", "\nXm free   "})
+        EXPECT_NE(text.out.find(row), std::string::npos) << row << text.out;
+    EXPECT_NE(text.out.find("\nXm free         1000.000 nM  1000.000 nM     +0      M\n"),
+              std::string::npos)
+        << text.out;
+}
 
 TEST(ComponentsFaces, SeriesJsonGivesEachPointsComponents) {
     const auto run = RunIt({"--components-file", FixtureCatalog(), "--add", "Bap=1", "--vary",

@@ -372,6 +372,13 @@ TEST_F(ConstantsCli, CompareShowsBothSetsAndTheirDifference) {
     EXPECT_NE(same.out.find("pCa                   8.706        8.706           0 (p units)"),
               std::string::npos)
         << same.out;
+    // Each side would save the file, the second over the first: refused, nothing written.
+    const std::string saved = Path("compared.molvex");
+    const Outcome save = RunIt({"--compare", "builtin", file, "--save", saved});
+    EXPECT_EQ(save.code, kExitBadInput);
+    EXPECT_EQ(save.err, "molvex-cli: --compare computes the solution under two sets, and --save "
+                        "would keep only the second: save with --constants-file SET instead\n");
+    EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 // --activity moves both sets of a comparison, as it moves the one set of a calculation, and

@@ -128,6 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"TM=x", "--recipe", "STOCKS", "--volume", "1"},
                    "molvex-cli: cannot read TM=\"x\": give mM, or p and the negative log10 of "
                    "the molar concentration\n"},
+        // A recipe or a ladder prints volumes: the comparison or the bands would be dropped.
+        CliRefusal{"CompareWithARecipe",
+                   {"--compare", "builtin", "builtin", "--recipe", "STOCKS", "--volume", "1"},
+                   "molvex-cli: --compare sets the records of one calculation side by side; a "
+                   "--recipe or --mix prints volumes: give --compare without them\n"},
+        CliRefusal{"UncertaintyWithALadder",
+                   {"--logk-sd", "0.1", "--mix", "a.molvex", "b.molvex", "--volume", "1"},
+                   "molvex-cli: --uncertainty and --logk-sd band the values of one calculation; "
+                   "a --recipe or --mix prints volumes: give them without it\n"},
         CliRefusal{"MixWithFields",
                    {"--mix", "a.molvex", "b.molvex", "--volume", "1", "TC=1"},
                    "molvex-cli: --mix takes its two solutions from the files: give no CODE=TEXT, "

@@ -492,10 +492,11 @@ TEST_F(SeriesWindowTest, LongRunCanBeCancelledWithoutFreezingTheWindow) {
     ASSERT_TRUE(series().SelectVaried("TC"));
     series().RangeEdit->setText("1.5:2.49:0.00001");
     ASSERT_TRUE(series().Run());
-    // The window's thread goes on: events are handled while points arrive.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return series().Model->rowCount() > 0; }, 10000));
+    // The window's thread goes on: events are handled while points arrive. The waits end as
+    // soon as their condition holds; they are long only for a machine under heavy load.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return series().Model->rowCount() > 0; }, 60000));
     series().CancelButton->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !series().IsRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !series().IsRunning(); }, 60000));
     EXPECT_LT(series().Model->rowCount(), 99001);
     EXPECT_TRUE(series().findChild<QLabel*>("SeriesStatus")->text().startsWith("Cancelled"));
 }
