@@ -1,6 +1,7 @@
 #include "ui/RecipeWindow.h"
 
 #include "constants/ConstantSetFile.h"
+#include "recipe/AddedToRecipe.h"
 #include "recipe/CalculatedPanel.h"
 #include "recipe/LadderComponentsOf.h"
 #include "recipe/LadderTargets.h"
@@ -240,6 +241,7 @@ QWidget* RecipeWindow::BuildLadder() {
 
 void RecipeWindow::ShowAndRaise() {
     seriesRecords_.clear();
+    seriesComponents_.clear();
     seriesHeadings_.clear();
     seriesRecipes_.clear();
     RefreshSolution();
@@ -250,11 +252,13 @@ void RecipeWindow::ShowAndRaise() {
 
 void RecipeWindow::ShowSeries(const std::string& varyCode, const std::vector<SeriesPoint>& points) {
     seriesRecords_.clear();
+    seriesComponents_.clear();
     seriesHeadings_.clear();
     seriesRecipes_.clear();
     for (const SeriesPoint& p : points)
         if (p.result.status == OutcomeStatus::Ok) {
             seriesRecords_.push_back(p.result.record);
+            seriesComponents_.push_back(p.components);
             seriesHeadings_.push_back(varyCode + "=" + p.text);
         }
     recipe_.reset();
@@ -269,6 +273,7 @@ void RecipeWindow::ClearResults() {
     recipe_.reset();
     ladder_.reset();
     seriesRecords_.clear();
+    seriesComponents_.clear();
     seriesHeadings_.clear();
     seriesRecipes_.clear();
     ShowRecipe();
@@ -411,7 +416,9 @@ void RecipeWindow::MakeRecipeClick() {
 void RecipeWindow::MakeSeriesRecipes(long double volumeMl, const RecipeOptions& options) {
     seriesRecipes_.clear();
     for (std::size_t i = 0; i < seriesRecords_.size(); ++i) {
-        RecipeOutcome outcome = MakeRecipe(seriesRecords_[i], library_, volumeMl, options);
+        // Each point with its own added totals, as molvex-cli --recipe --vary makes them.
+        RecipeOutcome outcome = MakeRecipe(seriesRecords_[i], library_, volumeMl, options,
+                                           AddedToRecipeOf(seriesComponents_[i], session_.catalog));
         if (outcome.refusal) {
             seriesRecipes_.clear();
             ShowSeriesRecipes();

@@ -123,6 +123,7 @@ class RecipeWindow : public QMainWindow {
     std::optional<long double> settledIonicStrength_;
     // A series from the Series window: its points' records and headings, and their recipes.
     std::vector<SolutionRecord> seriesRecords_;
+    std::vector<std::vector<ComponentResult>> seriesComponents_; // each point's added ones
     std::vector<std::string> seriesHeadings_;
     std::vector<Recipe> seriesRecipes_;
     std::optional<MixingLadder> ladder_;

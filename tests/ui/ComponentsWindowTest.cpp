@@ -542,6 +542,46 @@ TEST_F(ComponentsWindowTest, TheRecipeWindowLadderIsMolvexCliMix) {
                                "--volume", "1"}));
 }
 
+// The recipes of a series over an added component's total: each point's recipe pipettes that
+// point's total, as the single recipe at that total does on the command line.
+TEST_F(ComponentsWindowTest, TheSeriesRecipesCarryEachPointsAddedTotals) {
+    const std::string stocks = dir.filePath(QStringLiteral("stocks.json")).toStdString();
+    std::ofstream(stocks) << kFixtureStocks;
+    components().ShowAndRaise();
+    ASSERT_TRUE(components().LoadCatalog(QString::fromStdString(catalog)));
+    for (const auto& [code, text] : kOnlyEgta)
+        Type(code, QString::fromLatin1(text));
+    Add({"Bap", "1"});
+    PressF9();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    SeriesWindow& s = *w.Series;
+    s.ShowAndRaise();
+    ASSERT_TRUE(s.SelectVaried("ADD:Bap"));
+    s.RangeEdit->setText(QStringLiteral("0.5,2"));
+    ASSERT_TRUE(s.Run());
+    ASSERT_TRUE(QTest::qWaitFor([&s] { return !s.IsRunning(); }, 20000));
+    s.RecipeButton->click();
+    RecipeWindow& r = *w.Recipe;
+    ASSERT_TRUE(r.LoadStocks(QString::fromStdString(stocks)))
+        << r.MessageLabel->text().toStdString();
+    r.VolumeEdit->setText(QStringLiteral("10"));
+    r.MakeRecipeClick();
+    ASSERT_EQ(r.SeriesRecipes().size(), 2u) << r.MessageLabel->text().toStdString();
+    const char* totals[] = {"0.5", "2"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(totals[i]);
+        std::string made;
+        for (const std::string& line : RecipeLines(r.SeriesRecipes()[i], r.Library()))
+            made += line + '\n';
+        std::vector<std::string> args = {
+            "--components-file", catalog, "--recipe", stocks,
+            "--volume",          "10",    "--add",    std::string("Bap=") + totals[i]};
+        for (const auto& [code, text] : kOnlyEgta)
+            args.push_back(std::string(code) + "=" + text);
+        EXPECT_EQ(made, CliOutput(args));
+    }
+}
+
 struct SeriesAsCli {
     const char* name;
     std::vector<Added> added;
