@@ -3,6 +3,7 @@
 // component the solution does not hold takes no part.
 
 #include "constants/Uncertainty.h"
+#include "tests/support/FixtureCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,8 @@
 namespace molvex {
 namespace {
 
-// A component and an entry of a fixture catalog, the fields the tests need.
-AddedComponent FixtureComponent(const std::string& name, ComponentKind kind, int charge) {
-    AddedComponent c;
-    c.name = name;
-    c.kind = kind;
-    c.charge = charge;
-    c.source = "fixture";
-    return c;
-}
-
-ComponentEntry FixtureEntry(const std::string& metal, const std::string& ligand, long double logK,
-                            std::optional<long double> sd = std::nullopt) {
-    ComponentEntry e;
-    e.metal = metal;
-    e.ligand = ligand;
-    e.logK = logK;
-    e.ionicStrength = 0.1L;
-    e.sd = sd;
-    e.source = "fixture";
-    return e;
-}
+using test::FixtureComponent;
+using test::FixtureEntry;
 
 // A fixture ligand "Bx" that holds the Ca of the solution (2 mM of it, 0.5 mM Ca, no EGTA),
 // so that free Ca is close to proportional to 1/K of CaBx; a metal "Sr" the solution does

@@ -10,6 +10,7 @@
 #include "recipe/IonicStrengthCount.h"
 
 #include "tests/recipe/RecipeFixture.h"
+#include "tests/support/FixtureCatalog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,27 +20,8 @@
 namespace molvex {
 namespace {
 
-// A component and an entry of a fixture catalog, the fields the tests need.
-AddedComponent FixtureComponent(const std::string& name, ComponentKind kind, int charge) {
-    AddedComponent c;
-    c.name = name;
-    c.kind = kind;
-    c.charge = charge;
-    c.source = "fixture";
-    return c;
-}
-
-ComponentEntry FixtureEntry(const std::string& metal, const std::string& ligand, long double logK,
-                            std::optional<long double> sd = std::nullopt) {
-    ComponentEntry e;
-    e.metal = metal;
-    e.ligand = ligand;
-    e.logK = logK;
-    e.ionicStrength = 0.1L;
-    e.sd = sd;
-    e.source = "fixture";
-    return e;
-}
+using test::FixtureComponent;
+using test::FixtureEntry;
 
 // A fixture catalog: a ligand "BAPTA" of charge -4 and a metal "K" of charge +1 that bind
 // nothing, so that what they add to the ionic strength is a hand count, and a ligand "Bx"
