@@ -19,8 +19,7 @@ inline AddedComponent FixtureComponent(const std::string& name, ComponentKind ki
 }
 
 inline ComponentEntry FixtureEntry(const std::string& metal, const std::string& ligand,
-                                   long double logK,
-                                   std::optional<long double> sd = std::nullopt) {
+                                   long double logK, std::optional<long double> sd = std::nullopt) {
     ComponentEntry e;
     e.metal = metal;
     e.ligand = ligand;
